@@ -1,0 +1,44 @@
+// Feeds arbitrary bytes to the archive reader as an archive file and looks
+// names up in it: nothing may read outside the directory.
+#include "resource/Arcload.h"
+#include "platform/Messages.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class TSilent : public TMessages {
+public:
+    TMsgResult Box(const std::string&, const std::string&, TMsgButtons, TMsgIcon) override {
+        return TMsgResult::Ok;
+    }
+};
+
+std::string ScratchFile() {
+    return "/tmp/pomu-fuzz-arcload-" + std::to_string(getpid()) + ".arc";
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string path = ScratchFile();
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+
+    TSilent messages;
+    TArcLoad arc(messages);
+    arc.OpenArchive(path);
+    for (const char* name : {"DATA\\cursor.bal", "scn\\start", "root", "a\\b\\c.bmp", "x"}) {
+        if (arc.Open(name)) {
+            char buf[64];
+            arc.Read(buf, sizeof buf);
+        }
+        arc.Close();
+    }
+    return 0;
+}

@@ -1,0 +1,141 @@
+#include "platform/Files.h"
+
+#include "platform/Paths.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int Retry(auto fn) {
+    for (;;) {
+        auto r = fn();
+        if (r >= 0 || errno != EINTR)
+            return static_cast<int>(r);
+    }
+}
+
+} // namespace
+
+THandle FileOpen(std::string_view sjisPath, int mode) {
+    int flags = O_CLOEXEC;
+    switch (mode & 3) {
+    case fmOpenWrite:
+        flags |= O_WRONLY;
+        break;
+    case fmOpenReadWrite:
+        flags |= O_RDWR;
+        break;
+    default:
+        flags |= O_RDONLY;
+        break;
+    }
+    std::string native = NativePath(sjisPath);
+    struct stat st;
+    if (native.empty() || stat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return kInvalidHandle;
+    return Retry([&] { return ::open(native.c_str(), flags); });
+}
+
+THandle FileCreate(std::string_view sjisPath) {
+    std::string native = NativePath(sjisPath);
+    if (native.empty())
+        return kInvalidHandle;
+    return Retry([&] { return ::open(native.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); });
+}
+
+int FileRead(THandle h, void* buffer, int count) {
+    if (h < 0 || count < 0)
+        return -1;
+    auto* p = static_cast<char*>(buffer);
+    int done = 0;
+    while (done < count) {
+        ssize_t r = ::read(h, p + done, count - done);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return done > 0 ? done : -1;
+        if (r == 0)
+            break;
+        done += static_cast<int>(r);
+    }
+    return done;
+}
+
+int FileWrite(THandle h, const void* buffer, int count) {
+    if (h < 0 || count < 0)
+        return -1;
+    auto* p = static_cast<const char*>(buffer);
+    int done = 0;
+    while (done < count) {
+        ssize_t r = ::write(h, p + done, count - done);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return done > 0 ? done : -1;
+        done += static_cast<int>(r);
+    }
+    return done;
+}
+
+int64_t FileSeek(THandle h, int64_t offset, int origin) {
+    if (h < 0)
+        return -1;
+    int whence = origin == soFromCurrent ? SEEK_CUR : origin == soFromEnd ? SEEK_END : SEEK_SET;
+    return ::lseek(h, static_cast<off_t>(offset), whence);
+}
+
+int64_t FileSize(THandle h) {
+    struct stat st;
+    if (h < 0 || fstat(h, &st) != 0)
+        return -1;
+    return st.st_size;
+}
+
+void FileClose(THandle h) {
+    if (h >= 0)
+        ::close(h);
+}
+
+bool FileExists(std::string_view sjisPath) {
+    struct stat st;
+    std::string native = NativePath(sjisPath);
+    return !native.empty() && stat(native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DeleteFile(std::string_view sjisPath) {
+    return ::unlink(NativePath(sjisPath).c_str()) == 0;
+}
+
+bool RenameFile(std::string_view from, std::string_view to) {
+    return ::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
+}
+
+int32_t DateTimeToFileDate(int64_t unixSeconds) {
+    time_t t = static_cast<time_t>(unixSeconds);
+    struct tm lt;
+    if (!localtime_r(&t, &lt) || lt.tm_year < 80 || lt.tm_year > 80 + 127)
+        return -1;
+    uint32_t date = static_cast<uint32_t>((lt.tm_year - 80) << 9 | (lt.tm_mon + 1) << 5 | lt.tm_mday);
+    uint32_t time = static_cast<uint32_t>(lt.tm_hour << 11 | lt.tm_min << 5 | lt.tm_sec / 2);
+    return static_cast<int32_t>(date << 16 | time);
+}
+
+int32_t FileGetDate(THandle h) {
+    struct stat st;
+    if (h < 0 || fstat(h, &st) != 0)
+        return -1;
+    return DateTimeToFileDate(st.st_mtime);
+}
+
+int32_t FileAge(std::string_view sjisPath) {
+    struct stat st;
+    if (stat(NativePath(sjisPath).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return -1;
+    return DateTimeToFileDate(st.st_mtime);
+}

@@ -1,0 +1,39 @@
+// Message boxes with the game's fixed Shift-JIS texts. The real sink shows
+// them through SDL when a display is there and writes them to standard error
+// otherwise; tests hand in a fake that records texts and scripts the answers.
+#pragma once
+
+#include <string>
+
+enum class TMsgButtons { Ok, OkCancel, YesNo };
+enum class TMsgIcon { None, Information, Warning, Error, Question };
+enum class TMsgResult { Ok, Cancel, Yes, No };
+
+class TMessages {
+public:
+    virtual ~TMessages() = default;
+    // Shows one box and waits for the user's answer.
+    virtual TMsgResult Box(const std::string& sjisText, const std::string& sjisCaption,
+                           TMsgButtons buttons, TMsgIcon icon) = 0;
+
+    // The class library's plain message, which waits until it is closed.
+    void ShowMessage(const std::string& sjisText) {
+        Box(sjisText, {}, TMsgButtons::Ok, TMsgIcon::None);
+    }
+    // The application's OK/Cancel box; true for OK.
+    bool AskOkCancel(const std::string& sjisText, const std::string& sjisCaption) {
+        return Box(sjisText, sjisCaption, TMsgButtons::OkCancel, TMsgIcon::Question) ==
+               TMsgResult::Ok;
+    }
+};
+
+class TSystemMessages : public TMessages {
+public:
+    // The caption used when a box names none (the program's title).
+    explicit TSystemMessages(std::string sjisTitle = "Pomu") : title_(std::move(sjisTitle)) {}
+    TMsgResult Box(const std::string& sjisText, const std::string& sjisCaption,
+                   TMsgButtons buttons, TMsgIcon icon) override;
+
+private:
+    std::string title_;
+};

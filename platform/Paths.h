@@ -1,0 +1,26 @@
+// The game names files the Windows way, in Shift-JIS ("Saves\POMU1.Sav").
+// These map such names to the file system, where the data's names may differ
+// in case from what the program asks for.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Turns a Windows-style Shift-JIS path into a native UTF-8 path: backslashes
+// become slashes and every component that exists is matched without regard to
+// case. Components that do not exist yet are kept as given, so the result also
+// serves to create files.
+std::string NativePath(std::string_view sjisPath);
+
+// The run-time's path functions, aware of double-byte characters: a 0x5C that
+// is the second byte of a character is no delimiter.
+std::string ExtractFilePath(std::string_view path); // up to and including the last '\', '/' or ':'
+std::string ExtractFileName(std::string_view path); // after it
+std::string ExtractFileExt(std::string_view path);  // from the last '.' of the name on
+std::string IncludeTrailingBackslash(std::string_view path);
+
+bool DirectoryExists(std::string_view sjisPath);
+bool ForceDirectories(std::string_view sjisPath);
+// The current folder, in Shift-JIS, without a trailing delimiter.
+std::string GetCurrentDir();
+bool SetCurrentDir(std::string_view sjisPath);

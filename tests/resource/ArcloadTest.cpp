@@ -1,0 +1,222 @@
+#include "resource/Arcload.h"
+#include "platform/ByteIO.h"
+#include "support/TestSupport.h"
+#include "tools/writers/ArcWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kNotFound = "ファイルが見つかりません:";
+const std::string kCannotOpen = "ファイルが開けません:";
+
+std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+class ArcloadTest : public ::testing::Test {
+protected:
+    // Writes the archive and opens a reader on it.
+    bool Open(const TArcWriter& w) { return OpenBytes(w.Build()); }
+    bool OpenBytes(const std::vector<uint8_t>& bytes) {
+        path = dir.file("test.arc");
+        EXPECT_TRUE(WriteBytesFile(path, bytes));
+        return arc.OpenArchive(path);
+    }
+    std::string ReadEntry() {
+        std::string s(arc.EntrySize, '\0');
+        EXPECT_EQ(arc.Read(s.data(), static_cast<int>(s.size())), static_cast<int>(s.size()));
+        arc.Close();
+        return s;
+    }
+
+    TTempDir dir;
+    std::string path;
+    TFakeMessages messages;
+    TArcLoad arc{messages};
+};
+
+TEST_F(ArcloadTest, FindsEntriesWithFoldedCaseAndNestedFolders) {
+    TArcWriter w;
+    w.Add("DATA\\Cursor.bal", "cursor");
+    w.Add("a\\b\\c.bmp", "nested");
+    w.Add("root.txt", "in the empty folder");
+    w.Add("\x95\x5C\\\x83\x41.bin", "sjis"); // folder 表, file ア
+    ASSERT_TRUE(Open(w));
+
+    struct Case {
+        std::string name, content;
+    } cases[] = {
+        {"data\\cursor.bal", "cursor"},
+        {"DATA\\Cursor.bal", "cursor"},
+        {"A\\B\\C.BMP", "nested"},
+        {"root.txt", "in the empty folder"},
+        {"\x95\x5C\\\x83\x41.bin", "sjis"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(arc.Open(c.name)) << c.name;
+        EXPECT_EQ(arc.LastName, c.name);
+        EXPECT_EQ(ReadEntry(), c.content) << c.name;
+    }
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_NE(arc.ArchiveDate, 0);
+}
+
+TEST_F(ArcloadTest, OnlyTheFirstOfTwoFoldersOfOneNameIsSearched) {
+    TArcWriter w;
+    int first = w.AddFolder("dup");
+    int second = w.AddFolder("DUP");
+    w.AddFile(first, "one.txt", Bytes("1"));
+    w.AddFile(second, "two.txt", Bytes("2"));
+    ASSERT_TRUE(Open(w));
+    EXPECT_TRUE(arc.Open("dup\\one.txt"));
+    EXPECT_EQ(arc.FolderIndex, 0);
+    arc.Close();
+    EXPECT_FALSE(arc.Open("dup\\two.txt"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, kNotFound + "dup\\two.txt");
+}
+
+TEST_F(ArcloadTest, FindIndexIsSilentAndLeavesTheHandleOpen) {
+    TArcWriter w;
+    int f = w.AddFolder("cg", 5);
+    w.AddFile(f, "a.bmp", Bytes("A"), 3);
+    w.AddFile(f, "b.bmp", Bytes("B"));
+    w.AddFile(f, "c.bmp", Bytes("C"), 9);
+    ASSERT_TRUE(Open(w));
+    EXPECT_EQ(arc.FindIndex("CG\\c.bmp"), 2);
+    ASSERT_NE(arc.EntryHandle, kInvalidHandle);
+    EXPECT_EQ(ReadEntry(), "C");
+    EXPECT_EQ(arc.EntryHandle, kInvalidHandle);
+    EXPECT_EQ(arc.EntrySize, 1u); // Close keeps size and offset
+
+    EXPECT_EQ(arc.FindIndex("cg\\zzz.bmp"), -1);
+    EXPECT_EQ(arc.FindIndex("nofolder\\a.bmp"), -1);
+    EXPECT_EQ(arc.EntryHandle, kInvalidHandle);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ArcloadTest, HandleIsPositionedAtTheAbsoluteOffsetOfTheEntry) {
+    TArcWriter w;
+    w.Add("x\\first", "0123456789");
+    w.Add("x\\second", "abcdef");
+    ASSERT_TRUE(Open(w));
+    ASSERT_TRUE(arc.Open("x\\second"));
+    EXPECT_EQ(arc.EntryOffset, 32u + 10u);
+    EXPECT_EQ(FileSeek(arc.EntryHandle, 0, soFromCurrent), 42);
+    // Readers that close the handle themselves are followed by Detach.
+    FileClose(arc.EntryHandle);
+    arc.Detach();
+    EXPECT_EQ(arc.EntryHandle, kInvalidHandle);
+    EXPECT_EQ(arc.EntrySize, 0u);
+    EXPECT_EQ(arc.EntryOffset, 0u);
+}
+
+TEST_F(ArcloadTest, EmptyEntriesAndNoEntry) {
+    TArcWriter w;
+    w.Add("e\\empty", "");
+    ASSERT_TRUE(Open(w));
+    char b;
+    EXPECT_EQ(arc.Read(&b, 1), 0); // nothing open
+    arc.Close();                   // does nothing
+    ASSERT_TRUE(arc.Open("e\\empty"));
+    EXPECT_EQ(arc.EntrySize, 0u);
+    EXPECT_EQ(arc.Read(&b, 0), 0);
+    arc.Close();
+}
+
+TEST_F(ArcloadTest, MessagesNameTheWholeNameAsPassed) {
+    TArcWriter w;
+    w.Add("f\\a", "a");
+    ASSERT_TRUE(Open(w));
+    EXPECT_FALSE(arc.Open("nope\\A"));
+    EXPECT_FALSE(arc.Open("F\\missing"));
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].text, kNotFound + "nope\\A");
+    EXPECT_EQ(messages.shown[1].text, kNotFound + "F\\missing");
+
+    // The archive is reopened at every lookup: once it is gone, the second message.
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    EXPECT_FALSE(arc.Open("f\\a"));
+    ASSERT_EQ(messages.shown.size(), 3u);
+    EXPECT_EQ(messages.shown[2].text, kCannotOpen + "f\\a");
+    EXPECT_EQ(arc.EntryHandle, kInvalidHandle);
+}
+
+TEST_F(ArcloadTest, PartsLongerThanTheirRoomAreNotFound) {
+    TArcWriter w;
+    std::string longName(127, 'n');
+    w.Add("d\\" + longName, "ok");
+    w.Add("d\\" + longName + "x", "too long");
+    ASSERT_TRUE(Open(w));
+    EXPECT_GE(arc.FindIndex("d\\" + longName), 0);
+    arc.Close();
+    EXPECT_EQ(arc.FindIndex("d\\" + longName + "x"), -1);
+}
+
+TEST_F(ArcloadTest, RejectsWrongMagicVersionAndTruncation) {
+    TArcWriter w;
+    w.Add("f\\a", "a");
+    std::vector<uint8_t> good = w.Build();
+
+    auto magic = good;
+    magic[0] = 'X';
+    auto version = good;
+    StoreLE32(version.data() + 4, 0x00020000);
+    auto cut = good;
+    cut.resize(good.size() - 3); // directory runs past the end of the file
+    auto header = good;
+    header.resize(20);
+    for (const auto& bytes : {magic, version, cut, header}) {
+        TArcLoad reader(messages);
+        std::string p = dir.file("bad.arc");
+        ASSERT_TRUE(WriteBytesFile(p, bytes));
+        EXPECT_FALSE(reader.OpenArchive(p));
+        EXPECT_FALSE(reader.Open("f\\a"));
+        EXPECT_EQ(reader.FindIndex("f\\a"), -1);
+    }
+    EXPECT_FALSE(arc.OpenArchive(dir.file("missing.arc")));
+    EXPECT_TRUE(arc.ArchivePath.empty());
+}
+
+TEST_F(ArcloadTest, RecordsRunningOffTheDirectoryAreNotFound) {
+    TArcWriter w;
+    w.Add("folder\\file", "data");
+    std::vector<uint8_t> good = w.Build();
+    const uint32_t dirOff = LoadLE32(good.data() + 8);
+
+    struct Damage {
+        const char* what;
+        void (*apply)(std::vector<uint8_t>&, uint32_t);
+    } damages[] = {
+        {"folder count beyond the records",
+         [](std::vector<uint8_t>& b, uint32_t) { StoreLE16(b.data() + 16, 500); }},
+        {"folder length past the end",
+         [](std::vector<uint8_t>& b, uint32_t d) { b[d] = 0xFF; }},
+        {"file table before the directory",
+         [](std::vector<uint8_t>& b, uint32_t d) { StoreLE32(b.data() + d + 8, 0); }},
+        {"file table past the directory",
+         [](std::vector<uint8_t>& b, uint32_t d) { StoreLE32(b.data() + d + 8, 0xFFFFFF00); }},
+        {"file count beyond the records",
+         [](std::vector<uint8_t>& b, uint32_t d) { StoreLE32(b.data() + d + 12, 0x7FFFFFFF); }},
+        {"negative file count",
+         [](std::vector<uint8_t>& b, uint32_t d) { StoreLE32(b.data() + d + 12, 0xFFFFFFFF); }},
+        {"name without terminator",
+         [](std::vector<uint8_t>& b, uint32_t) {
+             for (size_t i = b.size() - 12; i < b.size(); ++i)
+                 b[i] = 'z';
+         }},
+    };
+    for (const Damage& d : damages) {
+        auto bytes = good;
+        d.apply(bytes, dirOff);
+        TArcLoad reader(messages);
+        std::string p = dir.file("damaged.arc");
+        ASSERT_TRUE(WriteBytesFile(p, bytes));
+        reader.OpenArchive(p);
+        EXPECT_EQ(reader.FindIndex("folder\\missing"), -1) << d.what;
+        reader.Close();
+        reader.FindIndex("folder\\file"); // must stay inside the block
+        reader.Close();
+    }
+}
+
+} // namespace

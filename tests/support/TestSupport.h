@@ -1,0 +1,58 @@
+// Fakes and helpers shared by the tests.
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+// Records every box (texts converted to UTF-8 for readable assertions) and
+// answers from a script; with the script empty it answers OK or Yes.
+class TFakeMessages : public TMessages {
+public:
+    struct Shown {
+        std::string text; // UTF-8
+        std::string caption;
+        TMsgButtons buttons;
+        TMsgIcon icon;
+    };
+    TMsgResult Box(const std::string& sjisText, const std::string& sjisCaption,
+                   TMsgButtons buttons, TMsgIcon icon) override;
+
+    std::vector<Shown> shown;
+    std::deque<TMsgResult> answers;
+};
+
+class TFakeClock : public TClock {
+public:
+    uint32_t Milliseconds() override { return now; }
+    void Sleep(uint32_t ms) override {
+        now += ms;
+        slept += ms;
+    }
+    uint32_t now = 0;
+    uint64_t slept = 0;
+};
+
+// A fresh folder under the system's temporary folder, removed with all it
+// holds when the object goes.
+class TTempDir {
+public:
+    TTempDir();
+    ~TTempDir();
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::vector<uint8_t> ReadWholeFile(const std::string& nativePath);
+// Writes (or truncates) a file at a native path; throws when it cannot.
+void WriteFile(const std::string& nativePath, const std::string& content = {});
