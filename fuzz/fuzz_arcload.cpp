@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the archive reader as an archive file and looks
 // names up in it: nothing may read outside the directory.
-#include "resource/Arcload.h"
 #include "platform/Messages.h"
+#include "resource/Arcload.h"
 
 #include <cstdio>
 #include <string>

@@ -46,7 +46,8 @@ THandle FileCreate(std::string_view sjisPath) {
     std::string native = NativePath(sjisPath);
     if (native.empty())
         return kInvalidHandle;
-    return Retry([&] { return ::open(native.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); });
+    return Retry(
+        [&] { return ::open(native.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); });
 }
 
 int FileRead(THandle h, void* buffer, int count) {
@@ -121,7 +122,8 @@ int32_t DateTimeToFileDate(int64_t unixSeconds) {
     struct tm lt;
     if (!localtime_r(&t, &lt) || lt.tm_year < 80 || lt.tm_year > 80 + 127)
         return -1;
-    uint32_t date = static_cast<uint32_t>((lt.tm_year - 80) << 9 | (lt.tm_mon + 1) << 5 | lt.tm_mday);
+    uint32_t date =
+        static_cast<uint32_t>((lt.tm_year - 80) << 9 | (lt.tm_mon + 1) << 5 | lt.tm_mday);
     uint32_t time = static_cast<uint32_t>(lt.tm_hour << 11 | lt.tm_min << 5 | lt.tm_sec / 2);
     return static_cast<int32_t>(date << 16 | time);
 }

@@ -58,10 +58,9 @@ TMsgResult TSystemMessages::Box(const std::string& sjisText, const std::string& 
                  "キャンセル"}};
         break;
     case TMsgButtons::YesNo:
-        btns = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(TMsgResult::Yes),
-                 "はい"},
-                {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(TMsgResult::No),
-                 "いいえ"}};
+        btns = {
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(TMsgResult::Yes), "はい"},
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(TMsgResult::No), "いいえ"}};
         break;
     }
     SDL_MessageBoxData data{};
@@ -76,7 +75,7 @@ TMsgResult TSystemMessages::Box(const std::string& sjisText, const std::string& 
     if (SDL_ShowMessageBox(&data, &hit) != 0)
         result = Fallback(text, caption, buttons);
     else if (hit < 0) // closed by the window manager: the escape answer
-        result = buttons == TMsgButtons::Ok       ? TMsgResult::Ok
+        result = buttons == TMsgButtons::Ok      ? TMsgResult::Ok
                  : buttons == TMsgButtons::YesNo ? TMsgResult::No
                                                  : TMsgResult::Cancel;
     else

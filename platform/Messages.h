@@ -31,8 +31,8 @@ class TSystemMessages : public TMessages {
 public:
     // The caption used when a box names none (the program's title).
     explicit TSystemMessages(std::string sjisTitle = "Pomu") : title_(std::move(sjisTitle)) {}
-    TMsgResult Box(const std::string& sjisText, const std::string& sjisCaption,
-                   TMsgButtons buttons, TMsgIcon icon) override;
+    TMsgResult Box(const std::string& sjisText, const std::string& sjisCaption, TMsgButtons buttons,
+                   TMsgIcon icon) override;
 
 private:
     std::string title_;

@@ -9,8 +9,9 @@ namespace {
 
 const char kNotFound[] = "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8"
                          "\x82\xDC\x82\xB9\x82\xF1:"; // "ファイルが見つかりません:"
-const char kCannotOpen[] = "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x8A\x4A\x82\xAF\x82\xDC\x82\xB9"
-                           "\x82\xF1:"; // "ファイルが開けません:"
+const char kCannotOpen[] =
+    "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x8A\x4A\x82\xAF\x82\xDC\x82\xB9"
+    "\x82\xF1:"; // "ファイルが開けません:"
 
 // One folder or file record of the directory: u8 L, the zero-terminated name,
 // and two u32 numbers at L. False when any of it lies outside the directory.
@@ -38,8 +39,12 @@ TArcLoad::TArcLoad(TMessages& messages) : messages_(messages) {}
 // The entry handle belongs to whoever looked it up: it is not closed here.
 TArcLoad::~TArcLoad() = default;
 
-uint32_t TArcLoad::DirectoryOffset() const { return LoadLE32(Header + 8); }
-uint16_t TArcLoad::FolderCount() const { return LoadLE16(Header + 16); }
+uint32_t TArcLoad::DirectoryOffset() const {
+    return LoadLE32(Header + 8);
+}
+uint16_t TArcLoad::FolderCount() const {
+    return LoadLE16(Header + 16);
+}
 
 bool TArcLoad::OpenArchive(const std::string& path) {
     if (!FileExists(path))
@@ -70,9 +75,13 @@ bool TArcLoad::OpenArchive(const std::string& path) {
     return true;
 }
 
-bool TArcLoad::Open(const std::string& name) { return Locate(name, true); }
+bool TArcLoad::Open(const std::string& name) {
+    return Locate(name, true);
+}
 
-int TArcLoad::FindIndex(const std::string& name) { return Locate(name, false) ? FileIndex : -1; }
+int TArcLoad::FindIndex(const std::string& name) {
+    return Locate(name, false) ? FileIndex : -1;
+}
 
 int TArcLoad::Read(void* buffer, int count) {
     if (EntryHandle == kInvalidHandle)

@@ -34,7 +34,10 @@ TEST(ShiftJis, RoundTripsThroughUtf8WithCodePage932Mappings) {
 }
 
 TEST(ShiftJis, OneBadCharacterDoesNotLoseTheRest) {
-    EXPECT_EQ(SjisToUtf8("a\x85\x40" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(SjisToUtf8("a\x85\x40"
+                         "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(SjisToUtf8("ab\x83"), "ab\xEF\xBF\xBD"); // lead byte at the end
     EXPECT_EQ(Utf8ToSjis("x€y"), "x?y");
 }

@@ -10,7 +10,9 @@ namespace {
 const std::string kNotFound = "ファイルが見つかりません:";
 const std::string kCannotOpen = "ファイルが開けません:";
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 class ArcloadTest : public ::testing::Test {
 protected:
@@ -45,10 +47,8 @@ TEST_F(ArcloadTest, FindsEntriesWithFoldedCaseAndNestedFolders) {
     struct Case {
         std::string name, content;
     } cases[] = {
-        {"data\\cursor.bal", "cursor"},
-        {"DATA\\Cursor.bal", "cursor"},
-        {"A\\B\\C.BMP", "nested"},
-        {"root.txt", "in the empty folder"},
+        {"data\\cursor.bal", "cursor"},     {"DATA\\Cursor.bal", "cursor"},
+        {"A\\B\\C.BMP", "nested"},          {"root.txt", "in the empty folder"},
         {"\x95\x5C\\\x83\x41.bin", "sjis"},
     };
     for (const Case& c : cases) {
@@ -189,8 +189,7 @@ TEST_F(ArcloadTest, RecordsRunningOffTheDirectoryAreNotFound) {
     } damages[] = {
         {"folder count beyond the records",
          [](std::vector<uint8_t>& b, uint32_t) { StoreLE16(b.data() + 16, 500); }},
-        {"folder length past the end",
-         [](std::vector<uint8_t>& b, uint32_t d) { b[d] = 0xFF; }},
+        {"folder length past the end", [](std::vector<uint8_t>& b, uint32_t d) { b[d] = 0xFF; }},
         {"file table before the directory",
          [](std::vector<uint8_t>& b, uint32_t d) { StoreLE32(b.data() + d + 8, 0); }},
         {"file table past the directory",

@@ -19,8 +19,8 @@ public:
         TMsgButtons buttons;
         TMsgIcon icon;
     };
-    TMsgResult Box(const std::string& sjisText, const std::string& sjisCaption,
-                   TMsgButtons buttons, TMsgIcon icon) override;
+    TMsgResult Box(const std::string& sjisText, const std::string& sjisCaption, TMsgButtons buttons,
+                   TMsgIcon icon) override;
 
     std::vector<Shown> shown;
     std::deque<TMsgResult> answers;

@@ -42,7 +42,9 @@ std::vector<uint8_t> TArcWriter::Build() const {
         }
     }
 
-    auto recordSize = [](const std::string& name, int pad) { return 1 + name.size() + 1 + pad + 8; };
+    auto recordSize = [](const std::string& name, int pad) {
+        return 1 + name.size() + 1 + pad + 8;
+    };
     const uint32_t dirOffset = static_cast<uint32_t>(out.size());
     size_t folderBytes = 0;
     for (const Folder& f : folders_)

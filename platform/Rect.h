@@ -1,0 +1,18 @@
+// Plain rectangles and points in screen pixels, as the Windows API gives them.
+#pragma once
+
+#include <cstdint>
+
+struct TRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+    bool operator==(const TRect&) const = default;
+};
+
+struct TPoint {
+    int32_t X = 0;
+    int32_t Y = 0;
+    bool operator==(const TPoint&) const = default;
+};

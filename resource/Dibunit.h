@@ -1,0 +1,99 @@
+// The one image type of the program: a bottom-up device-independent bitmap
+// of 8, 16, 24 or 32 bits with its header and colour table, a name, a drawing
+// position, the placement of its last clipped draw and a dirty rectangle.
+#pragma once
+
+#include "platform/Files.h"
+#include "platform/Rect.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// BITMAPINFOHEADER as it sits in memory; files are read field by field.
+struct TBitmapInfoHeader {
+    uint32_t biSize = 0;
+    int32_t biWidth = 0;
+    int32_t biHeight = 0;
+    uint16_t biPlanes = 0;
+    uint16_t biBitCount = 0;
+    uint32_t biCompression = 0;
+    uint32_t biSizeImage = 0;
+    int32_t biXPelsPerMeter = 0;
+    int32_t biYPelsPerMeter = 0;
+    uint32_t biClrUsed = 0;
+    uint32_t biClrImportant = 0;
+};
+
+// The header followed by the colour table, as GDI calls take them.
+struct TBitmapInfo {
+    TBitmapInfoHeader Header;
+    uint8_t ColorTable[1024] = {};
+};
+
+class TDIBUnit {
+public:
+    static constexpr int32_t kEmptyDirtyLow = 2000;
+
+    TDIBUnit();
+    ~TDIBUnit();
+    TDIBUnit(const TDIBUnit&) = delete;
+    TDIBUnit& operator=(const TDIBUnit&) = delete;
+
+    void SetUseDIBSection(bool flag);
+    void CreateBlank(int32_t width, int32_t height, int32_t bits);
+    std::unique_ptr<TDIBUnit> Clone() const;
+    std::unique_ptr<TDIBUnit> CreateScaled(int32_t width, int32_t height) const;
+    // Row y counted from the top, y clamped into the picture; null when empty.
+    uint8_t* GetScanLine(int32_t y) const;
+    TBitmapInfo* GetBitmapInfo() { return &Info; }
+    uint8_t* GetColorTable() { return Info.ColorTable; }
+    uint16_t GetBitCount() const { return Info.Header.biBitCount; }
+    void Clear();
+    void ResetDirtyRect();
+    void AddDirtyRect(const TRect& r);
+    void AddDirtyArea(int32_t x, int32_t y, int32_t width, int32_t height);
+
+    // Picture files ("BM", "BC", JFIF JPEG) from the current position of a
+    // handle; false when the record cannot be read (the unit is then empty).
+    bool LoadFromHandle(THandle h);
+    bool LoadFromHandleSized(THandle h, uint32_t size);
+    bool LoadFromHandleAndClose(THandle h);
+    bool LoadImage(THandle h, uint32_t size, bool close);
+
+    // Whether the unit has its own drawing context (the DIB-section storage
+    // that text and shape drawing need).
+    bool HasDC() const { return hasDC_; }
+    size_t BlockSize() const { return blockSize_; }
+    // Gives the unit a zeroed pixel block of `bytes` bytes (global-memory
+    // storage), dropping what it had; the readers use it.
+    void AllocateBlock(size_t bytes);
+    void FreeStorage();
+    // The three bit masks of a 32-bit unit in the colour table's first 12 bytes.
+    void SetAlphaMasks();
+
+    // Read and written directly by callers.
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t Stride = 0;
+    int32_t BytesPerPixel = 0;
+    int32_t AlphaBytes = 0;
+    TBitmapInfo Info;
+    bool HasAlpha = false;
+    bool UseDIBSection = false;
+    uint8_t* Bits = nullptr;
+    std::string Name;
+    std::string SecondName;
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t PlacedX = 0;
+    int32_t PlacedY = 0;
+    TRect SrcRect;
+    TRect DstRect;
+    TRect DirtyRect{kEmptyDirtyLow, kEmptyDirtyLow, 0, 0};
+
+private:
+    std::unique_ptr<uint8_t[]> block_;
+    size_t blockSize_ = 0;
+    bool hasDC_ = false;
+};
