@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash tools/setup/install-deps.sh
 
-jobs=$(nproc)
+jobs=${POMU_JOBS:-$(nproc)}
 status=0
 
 echo "== normal build"
