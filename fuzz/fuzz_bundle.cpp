@@ -1,0 +1,37 @@
+// Feeds arbitrary bytes to the sprite bundle reader and walks what it read:
+// nothing may read outside the picture library's data.
+#include "resource/Bal.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string path = "/tmp/pomu-fuzz-bundle-" + std::to_string(getpid()) + ".bal";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+
+    THandle h = FileOpen(path, fmOpenRead);
+    if (h == kInvalidHandle)
+        return 0;
+    auto* bal = new TBal;
+    bal->LoadFromHandle(h);
+    unsigned sum = 0;
+    for (int i = 0; i < bal->Pictures.Count; ++i) {
+        const TBitmapInfoHeader* info = bal->Pictures.GetBitmapInfo(i);
+        const uint8_t* bits = bal->Pictures.GetBits(i);
+        const uint8_t* pal = bal->Pictures.GetPalette(i);
+        if (info && bits && pal) {
+            size_t stride = info->biBitCount == 8 ? (info->biWidth + 3) & ~3 : info->biWidth * 4;
+            sum += bits[stride * info->biHeight - 1] + pal[1023];
+        }
+    }
+    for (int s = 0; s < bal->Animation.GetSequenceCount(); ++s)
+        for (int k = 0; k < bal->Animation.GetSequenceStepCount(s); ++k)
+            sum += static_cast<unsigned>((*bal->Animation.GetSequenceStep(s, k))[0]);
+    bal->Release();
+    return static_cast<int>(sum & 0);
+}

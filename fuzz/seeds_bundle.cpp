@@ -1,0 +1,40 @@
+// Writes the bundle fuzz target's seeds with the bundle writers.
+#include "platform/ByteIO.h"
+#include "tools/writers/ArcWriter.h"
+#include "tools/writers/BundleWriters.h"
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::vector<uint8_t> Cel(int w, int h, int bits) {
+    TByteWriter out;
+    int stride = bits == 8 ? (w + 3) & ~3 : w * 4;
+    out.Str("BM").U32(static_cast<uint32_t>(1078 + stride * h)).U32(0).U32(1078);
+    out.U32(40).U32(w).U32(h).U16(1).U16(static_cast<uint16_t>(bits)).Zeros(24).Zeros(1024);
+    out.Zeros(static_cast<size_t>(stride * h));
+    return std::move(out.bytes());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return 2;
+    std::filesystem::create_directories(argv[1]);
+    std::string dir = argv[1];
+    bool ok = true;
+    for (int version : {1, 3, 4}) {
+        TAnmWriter anm(version);
+        anm.AddPattern({"p", {{0, 0, 1, 2}, {1, 0, -3, 4}}});
+        anm.AddSequence({"s", {{1, 0, 3, 0, 0, 0, 0, 0}, {3, 0, 0, 0, 0, 0, 0, 0}}});
+        TDb0Writer db(version == 1 ? '0' : '1');
+        db.Add({0, 0, 1, 0x30, Cel(3, 2, 8)});
+        db.Add({2, 2, 1, 0, Cel(2, 2, 32)});
+        ok = WriteBytesFile(dir + "/v" + std::to_string(version) + ".bal",
+                            BuildBal(anm.Build(), db.Build())) &&
+             ok;
+    }
+    return ok ? 0 : 1;
+}

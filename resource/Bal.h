@@ -1,0 +1,36 @@
+// "BAL0" sprite bundle: ANM animation data and a DB0 picture library,
+// shared by reference count between the screen manager's list and the
+// running animations.
+#pragma once
+
+#include "platform/Files.h"
+#include "resource/Dbl.h"
+#include "resource/Tanmr.h"
+
+#include <string>
+#include <vector>
+
+class TBal {
+public:
+    TBal();
+    ~TBal();
+    TBal(const TBal&) = delete;
+    TBal& operator=(const TBal&) = delete;
+
+    void AddRef() { ++RefCount; }
+    // Gives back a reference; the last one destroys the bundle.
+    void Release();
+    // Reads a bundle at the handle's position and closes the handle.
+    bool LoadFromHandle(THandle h);
+    int FindPattern(const std::string& name) const;
+    int FindSequence(const std::string& name) const;
+
+    std::vector<std::string> PatternNames;
+    std::vector<std::string> SequenceNames;
+    int32_t PatternCount = 0;
+    int32_t SequenceCount = 0;
+    std::string Name;
+    int32_t RefCount = 1;
+    TDBL Pictures;
+    TAnm Animation;
+};
