@@ -71,18 +71,24 @@ void TDIBBox::SetUseMMX(bool on) {
 void TDIBBox::Present(TPresentTarget& dc) {
     if (!Screen)
         return;
-    TRect d = Screen->DirtyRect;
+    const TRect d = Screen->DirtyRect;
     if (d.Right < d.Left)
         return;
     // Right and bottom are inclusive; width and height come from the
-    // unclamped left and top, as the original copy did.
-    int32_t x = std::max(d.Left, 0);
-    int32_t y = std::max(d.Top, 0);
-    int32_t w = std::min(ScreenWidth, d.Right - d.Left + 1);
-    int32_t h = std::min(ScreenHeight, d.Bottom - d.Top + 1);
-    if (w > 0 && h > 0)
+    // unclamped left and top, so a rectangle reaching left of the screen
+    // copies that much less on its right.
+    const int64_t x = std::max<int64_t>(d.Left, 0);
+    const int64_t y = std::max<int64_t>(d.Top, 0);
+    const int64_t w = std::min<int64_t>(ScreenWidth, int64_t{d.Right} - d.Left + 1);
+    const int64_t h = std::min<int64_t>(ScreenHeight, int64_t{d.Bottom} - d.Top + 1);
+    // Whatever the rectangle holds, only pixels of the buffer are sent.
+    const int64_t right = std::min<int64_t>(x + w, Screen->Width);
+    const int64_t bottom = std::min<int64_t>(y + h, Screen->Height);
+    if (Screen->Bits && right > x && bottom > y)
         dc.PutPixels(Screen->Bits, Screen->Stride, Screen->Width, Screen->Height,
-                     Screen->BytesPerPixel, {x, y, x + w, y + h});
+                     Screen->BytesPerPixel,
+                     {static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(right),
+                      static_cast<int32_t>(bottom)});
     Screen->ResetDirtyRect();
 }
 
@@ -93,8 +99,12 @@ void TDIBBox::Paint(TPresentTarget& dc, TDIBUnit* unit) {
         unit = Screen.get();
     if (!unit || !unit->Bits)
         return;
-    int32_t w = unit->HasDC() ? ScreenWidth : unit->Width;
-    int32_t h = unit->HasDC() ? ScreenHeight : unit->Height;
+    // A unit with its own drawing context is copied at the screen's size,
+    // any other at its own; never beyond its pixels.
+    int32_t w = unit->HasDC() ? std::min(ScreenWidth, unit->Width) : unit->Width;
+    int32_t h = unit->HasDC() ? std::min(ScreenHeight, unit->Height) : unit->Height;
+    if (w <= 0 || h <= 0)
+        return;
     dc.PutPixels(unit->Bits, unit->Stride, unit->Width, unit->Height, unit->BytesPerPixel,
                  {0, 0, w, h});
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,50 @@ public:
     int32_t OutlineColor = 0;
 
     // ---- Clipping and copies (Dibbox_Copy.cpp)
+    // Clips src placed at (x, y) in dst and stores the visible part: the
+    // source rectangle and placed position in src, the destination rectangle
+    // in dst. The back buffer's dirty rectangle grows by the destination
+    // rectangle (right and bottom exclusive). False when nothing is visible.
+    bool ClipPlace(TDIBUnit* dst, TDIBUnit* src, int32_t x, int32_t y);
+    // The same for the part of src given by rect (right and bottom inclusive).
+    bool ClipPlaceRect(TDIBUnit* dst, TDIBUnit* src, const TRect& rect, int32_t x, int32_t y);
+    // Pixel (x, y) counted from the top-left; null outside the image.
+    static uint8_t* PixelAddress(const TDIBUnit* unit, int32_t x, int32_t y);
+    // The operations below take null for the back buffer where noted in
+    // their definitions; arguments that do not fit make them do nothing.
+    void Draw(TDIBUnit* dst, TDIBUnit* src, int32_t x, int32_t y);
+    // area: Left, Top = x, y of the area in src; Right, Bottom = its width, height.
+    void CopyRect(TDIBUnit* dst, int32_t dx, int32_t dy, TDIBUnit* src, const TRect& area);
+    void GrabRect(TDIBUnit* dst, TDIBUnit* src, const TRect& rect);
+    void RestoreUnitArea(TDIBUnit* dst, TDIBUnit* bg, TDIBUnit* unit, int32_t x, int32_t y);
+    void DrawHalfBright(TDIBUnit* dst, TDIBUnit* src, int32_t x, int32_t y);
+    void DrawHalfBrightRect(TDIBUnit* dst, TDIBUnit* src, const TRect& rect);
+    void Fill(TDIBUnit* unit, uint8_t red, uint8_t green, uint8_t blue);
+    void Negative(TDIBUnit* unit);
+    // colour is 0x00RRGGBB.
+    void DrawHLine(TDIBUnit* unit, int32_t x, int32_t y, int32_t count, uint32_t colour);
+    void ShiftRow(TDIBUnit* dst, TDIBUnit* src, int32_t row, int32_t offset);
+    void Mosaic(TDIBUnit* dst, TDIBUnit* src, int32_t n);
+    // colour is a COLORREF, 0x00BBGGRR.
+    void SetPen(int32_t style, int32_t width, uint32_t colour);
+    void SetHollowBrush();
+    void FrameRoundRect(const TRect* rect, int32_t cornerWidth, int32_t cornerHeight);
+    // The per-pixel alpha rows of Draw for a source with alpha, after a
+    // successful ClipPlace(dst, src, ...).
+    void DrawAlphaRows(TDIBUnit* dst, TDIBUnit* src);
+
+    struct TPen {
+        int32_t Style = 0;
+        int32_t Width = 0;
+        uint32_t Color = 0;
+    };
+    struct TBrush {
+        int32_t Style = 0;
+        uint32_t Color = 0;
+        int32_t Hatch = 0;
+    };
+    std::optional<TPen> Pen;
+    std::optional<TBrush> Brush;
 
     // ---- Blends and rule wipes (Dibbox_Blend.cpp)
 

@@ -1,0 +1,54 @@
+#include "screen/PixelRows.h"
+
+#include <cstring>
+
+void CopyBytes(uint8_t* dst, const uint8_t* src, int32_t n) {
+    if (n <= 0)
+        return;
+    int32_t words = n / 4;
+    std::memcpy(dst, src, static_cast<size_t>(words) * 4);
+    for (int32_t i = words * 4; i < n; ++i)
+        dst[i] = src[i];
+}
+
+void ConvertPixelRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstBpp,
+                     int32_t srcBpp) {
+    if (dstBpp == 4 && srcBpp == 4) {
+        CopyBytes(dst, src, count * 4);
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        dst[0] = src[0];
+        dst[1] = src[1];
+        dst[2] = src[2];
+        dst += dstBpp;
+        src += srcBpp;
+    }
+}
+
+void HalveRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstBpp, int32_t srcBpp) {
+    for (int32_t i = 0; i < count; ++i) {
+        dst[0] = static_cast<uint8_t>(src[0] >> 1);
+        dst[1] = static_cast<uint8_t>(src[1] >> 1);
+        dst[2] = static_cast<uint8_t>(src[2] >> 1);
+        dst += dstBpp;
+        src += srcBpp;
+    }
+}
+
+void AlphaBlendRow32(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstExtra,
+                     const uint8_t (*m)[256]) {
+    const int32_t step = 3 + dstExtra;
+    for (int32_t i = 0; i < count; ++i) {
+        uint8_t a = src[3];
+        if (a != 0) {
+            const uint8_t* ms = m[a];
+            const uint8_t* md = m[255 - a];
+            dst[0] = static_cast<uint8_t>(ms[src[0]] + md[dst[0]]);
+            dst[1] = static_cast<uint8_t>(ms[src[1]] + md[dst[1]]);
+            dst[2] = static_cast<uint8_t>(ms[src[2]] + md[dst[2]]);
+        }
+        dst += step;
+        src += 4;
+    }
+}

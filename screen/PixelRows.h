@@ -1,0 +1,23 @@
+// The inner loops of the image operations: one row of raw pixels at a time.
+// Pixels are blue, green, red and, at 4 bytes per pixel, a fourth byte.
+#pragma once
+
+#include <cstdint>
+
+// n bytes, whole 4-byte words first; n may be 0.
+void CopyBytes(uint8_t* dst, const uint8_t* src, int32_t n);
+
+// count pixels between rows of 3 or 4 bytes per pixel: blue, green and red
+// always; the fourth byte only from 4 to 4. A destination's own fourth byte
+// is left alone when the source has none.
+void ConvertPixelRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstBpp,
+                     int32_t srcBpp);
+
+// Blue, green and red of each source pixel halved into the destination.
+void HalveRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstBpp, int32_t srcBpp);
+
+// A 4-byte source blended by its own fourth byte: 0 leaves the destination
+// pixel alone, otherwise dst = M[a][src] + M[255 - a][dst] per colour byte.
+// dstExtra is the destination's bytes per pixel beyond three (0 or 1).
+void AlphaBlendRow32(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstExtra,
+                     const uint8_t (*mulTable)[256]);
