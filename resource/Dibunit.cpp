@@ -18,6 +18,15 @@ void FillBlankHeader(TBitmapInfoHeader& h, int32_t width, int32_t height, int32_
     h.biSizeImage = static_cast<uint32_t>(stride) * static_cast<uint32_t>(height);
 }
 
+// Sizes the surface can hold: the stride and the block, with its spare row,
+// stay far inside what the pixel arithmetic can count.
+bool SizeFits(int32_t width, int32_t height, int32_t bytesPerPixel) {
+    return width > 0 && height > 0 && width <= TDIBUnit::kMaxSide && height <= TDIBUnit::kMaxSide &&
+           static_cast<size_t>(width) * static_cast<size_t>(bytesPerPixel) *
+                   static_cast<size_t>(height) <=
+               TDIBUnit::kMaxPixelBytes;
+}
+
 } // namespace
 
 TDIBUnit::TDIBUnit() = default;
@@ -43,6 +52,14 @@ void TDIBUnit::FreeStorage() {
     hasDC_ = false;
 }
 
+void TDIBUnit::MakeEmpty() {
+    FreeStorage();
+    Width = Height = Stride = BytesPerPixel = AlphaBytes = 0;
+    HasAlpha = false;
+    Info = {};
+    X = Y = 0;
+}
+
 void TDIBUnit::SetAlphaMasks() {
     const uint32_t masks[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
     for (int i = 0; i < 3; ++i)
@@ -51,26 +68,13 @@ void TDIBUnit::SetAlphaMasks() {
 }
 
 void TDIBUnit::CreateBlank(int32_t width, int32_t height, int32_t bits) {
-    if (Width != 0 || width <= 0 || height <= 0)
+    const int32_t bytesPerPixel = bits == 8 ? 1 : bits == 16 ? 2 : bits == 32 ? 4 : 3;
+    if (Width != 0 || !SizeFits(width, height, bytesPerPixel))
         return;
     Width = width;
     Height = height;
-    HasAlpha = false;
-    switch (bits) {
-    case 8:
-        BytesPerPixel = 1;
-        break;
-    case 16:
-        BytesPerPixel = 2;
-        break;
-    case 32:
-        BytesPerPixel = 4;
-        HasAlpha = true;
-        break;
-    default:
-        BytesPerPixel = 3;
-        break;
-    }
+    BytesPerPixel = bytesPerPixel;
+    HasAlpha = bytesPerPixel == 4;
     AlphaBytes = 0;
     Stride = (width * BytesPerPixel + 3) & ~3;
     // Every blank unit the game makes is 24-bit; other depths get a header of
@@ -112,7 +116,8 @@ std::unique_ptr<TDIBUnit> TDIBUnit::CreateScaled(int32_t width, int32_t height) 
     u->Info = Info;
     u->X = X;
     u->Y = Y;
-    if (width <= 0 || height <= 0 || !Bits || BytesPerPixel <= 0)
+    if (!Bits || Width <= 0 || Height <= 0 || BytesPerPixel <= 0 ||
+        !SizeFits(width, height, BytesPerPixel))
         return u;
     u->Width = width;
     u->Height = height;

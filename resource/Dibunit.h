@@ -34,6 +34,13 @@ struct TBitmapInfo {
 class TDIBUnit {
 public:
     static constexpr int32_t kEmptyDirtyLow = 2000;
+    // Slack behind the pixels of a unit read from a file: the unpacking and
+    // drawing routines may write that far past the last row.
+    static constexpr size_t kFileSlack = 1024;
+    // Limits for sizes that come from files: a picture larger than this is
+    // refused before anything is allocated for it.
+    static constexpr int32_t kMaxSide = 16384;
+    static constexpr size_t kMaxPixelBytes = size_t{128} << 20;
 
     TDIBUnit();
     ~TDIBUnit();
@@ -60,6 +67,12 @@ public:
     bool LoadFromHandleSized(THandle h, uint32_t size);
     bool LoadFromHandleAndClose(THandle h);
     bool LoadImage(THandle h, uint32_t size, bool close);
+    // Unpacks a TX04 stream of streamSize bytes into a destination of
+    // destinationSize bytes: the output size N, -1 when the magic is not
+    // "TX0", 0 when the version is not "4" (nothing written), and
+    // kTX04Broken (Tx04.h) when the stream breaks a bound of either block.
+    static int UnpackTX04(const uint8_t* stream, size_t streamSize, uint8_t* destination,
+                          size_t destinationSize);
 
     // Whether the unit has its own drawing context (the DIB-section storage
     // that text and shape drawing need).
@@ -69,6 +82,10 @@ public:
     // storage), dropping what it had; the readers use it.
     void AllocateBlock(size_t bytes);
     void FreeStorage();
+    // Back to the state of a new unit's pixels: no storage, size 0, no
+    // format, header and colour table cleared, position 0, 0. A failed read
+    // leaves the unit so.
+    void MakeEmpty();
     // The three bit masks of a 32-bit unit in the colour table's first 12 bytes.
     void SetAlphaMasks();
 
