@@ -215,8 +215,12 @@ bool TDIBUnit::LoadImage(THandle h, uint32_t size, bool close) {
     std::vector<uint8_t> stream(streamBytes);
     if (!ReadExactly(h, stream.data(), streamBytes))
         return fail();
+    // No operation of two bytes makes more than 255: a stream too short for
+    // the output it announces is refused before its block is allocated.
     const int64_t announced = TX04OutputSize(stream.data(), stream.size());
-    if (announced > static_cast<int64_t>(pixelBytes))
+    const int64_t opBytes = static_cast<int64_t>(streamBytes) - static_cast<int64_t>(kTX04HeadSize);
+    if (announced > static_cast<int64_t>(pixelBytes) ||
+        (announced > 2 && announced - 2 > 128 * opBytes))
         return fail();
     AllocateBlock(pixelBytes + kFileSlack);
     if (UnpackTX04(stream.data(), stream.size(), Bits, pixelBytes + kFileSlack) == kTX04Broken)
