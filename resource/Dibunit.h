@@ -5,6 +5,7 @@
 
 #include "platform/Files.h"
 #include "platform/Rect.h"
+#include "resource/Tx04.h"
 
 #include <cstdint>
 #include <memory>
@@ -37,8 +38,9 @@ public:
     // Slack behind the pixels of a unit read from a file: the unpacking and
     // drawing routines may write that far past the last row.
     static constexpr size_t kFileSlack = 1024;
-    // Limits for sizes that come from files: a picture larger than this is
-    // refused before anything is allocated for it.
+    // Limits for a unit's size: a picture file announcing more is refused
+    // before anything is allocated for it, and blank or scaled units beyond
+    // them are not made.
     static constexpr int32_t kMaxSide = 16384;
     static constexpr size_t kMaxPixelBytes = size_t{128} << 20;
 
@@ -63,6 +65,10 @@ public:
 
     // Picture files ("BM", "BC", JFIF JPEG) from the current position of a
     // handle; false when the record cannot be read (the unit is then empty).
+    // The handle is left after the record: after the rows of a "BM", at the
+    // start plus bfSize of a "BC", at the start plus size of a JPEG (which
+    // only the sized form reads). Nothing is read past the file's end, nor
+    // past `size` bytes when it is given.
     bool LoadFromHandle(THandle h);
     bool LoadFromHandleSized(THandle h, uint32_t size);
     bool LoadFromHandleAndClose(THandle h);

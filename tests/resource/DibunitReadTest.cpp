@@ -278,7 +278,21 @@ TEST_F(DibunitReadTest, JpegRecordsThatAreRefused) {
     Bytes garbage = jpeg;
     for (size_t i = 20; i < garbage.size(); ++i)
         garbage[i] = static_cast<uint8_t>(i * 13);
-    Build({{"exif", WriteJpeg(p, exif)}, {"plain", jpeg}, {"garbage", garbage}});
+    // The frame header claims 60000 x 60000 pixels.
+    Bytes huge = jpeg;
+    for (size_t i = 0; i + 8 < huge.size(); ++i)
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+            huge[i + 5] = huge[i + 7] = 0xEA;
+            huge[i + 6] = huge[i + 8] = 0x60;
+            break;
+        }
+    Build({{"exif", WriteJpeg(p, exif)}, {"plain", jpeg}, {"garbage", garbage}, {"huge", huge}});
+
+    Open("huge");
+    TDIBUnit h;
+    EXPECT_FALSE(h.LoadFromHandleSized(arc.EntryHandle, arc.EntrySize));
+    ExpectEmpty(h, "huge");
+    arc.Close();
 
     Open("exif");
     TDIBUnit a;
