@@ -54,6 +54,8 @@ TDIBBox::~TDIBBox() {
     ClearNamedUnits();
     Screen.reset();
     Units.clear();
+    CloseMovie();
+    ReleaseDirectDraw();
 }
 
 void TDIBBox::CreateScreen(int32_t width, int32_t height) {

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "platform/Files.h"
+#include "platform/FrameSink.h"
+#include "platform/MovieStream.h"
 #include "platform/PresentTarget.h"
 #include "platform/Rect.h"
 #include "resource/Dibunit.h"
@@ -124,6 +126,29 @@ public:
     // ---- Text: glyph caches, layouts, character drawing (Dibbox_Text.cpp)
 
     // ---- Movies (Dibbox_Movie.cpp)
+    // Frames go straight to the window's client area, never through the back
+    // buffer; the sound plays by itself on an output of its own.
+    bool InitDirectDraw(TFrameSink* window, int32_t width, int32_t height);
+    bool ReleaseDirectDraw();
+    bool CreateMovieStream();
+    bool OpenMovie(const std::string& path);
+    void PlayMovie();
+    void UpdateMovie();
+    void StopMovie();
+    void CloseMovie();
+    // Where movie time and movie sound come from: the system clock and an SDL
+    // audio device unless a test gives others. Takes effect with the next
+    // stream made.
+    void SetMovieSeams(TClock* clock, TMovieStream::TAudioMaker makeAudio);
+
+    TFrameSink* MovieWindow = nullptr;    // the window given to InitDirectDraw
+    TFrameSink* PrimarySurface = nullptr; // where frames go; null without a display
+    std::unique_ptr<TMovieStream> MovieStream;
+    uint8_t MoviePlaying = 0;
+    uint8_t MovieOpen = 0;
+    TRect MovieDestRect;
+    TClock* MovieClock = nullptr; // null: the system clock
+    TMovieStream::TAudioMaker MovieAudio;
 
     // ---- Sprite bundles and animation (Dibbox_Anim.cpp)
 
