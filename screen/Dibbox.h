@@ -9,8 +9,12 @@
 #include "platform/FrameSink.h"
 #include "platform/MovieStream.h"
 #include "platform/PresentTarget.h"
+#include "platform/Random.h"
 #include "platform/Rect.h"
+#include "resource/Bal.h"
 #include "resource/Dibunit.h"
+#include "resource/Mbf.h"
+#include "screen/Soanm.h"
 
 #include <cstdint>
 #include <memory>
@@ -151,6 +155,36 @@ public:
     TMovieStream::TAudioMaker MovieAudio;
 
     // ---- Sprite bundles and animation (Dibbox_Anim.cpp)
+    // A null destination is the back buffer.
+    TBal* LoadBal(THandle h, const std::string& name);
+    TBal* FindBal(const std::string& name);
+    bool StepAnimation(SOANM& anim);
+    void EraseAnimation(SOANM& anim);
+    void ResetAnimation(SOANM& anim);
+    void ResumeAnimation(SOANM& anim);
+    bool HitTestAnimation(const SOANM& anim, int32_t px, int32_t py);
+    void DrawCel(TDIBUnit* dst, TBal* bal, int32_t cel, int32_t x, int32_t y);
+    void DrawCel32(TDIBUnit* dst, const TBitmapInfoHeader* info, const uint8_t* bits, int32_t x,
+                   int32_t y);
+    void EraseCel(TDIBUnit* dst, TDIBUnit* bg, TBal* bal, int32_t cel, int32_t x, int32_t y);
+    void DrawPattern(TDIBUnit* dst, TBal* bal, int32_t pattern, int32_t x, int32_t y);
+    void DrawPatternByName(TDIBUnit* dst, TBal* bal, const std::string& name, int32_t x, int32_t y);
+    void ErasePatternByName(TDIBUnit* dst, TDIBUnit* bg, TBal* bal, const std::string& name,
+                            int32_t x, int32_t y);
+    bool HitTestCel(TBal* bal, int32_t cel, int32_t x, int32_t y, int32_t px, int32_t py);
+    bool HitTestPattern(TBal* bal, int32_t pattern, int32_t x, int32_t y, int32_t px, int32_t py);
+    int FindPatternPart(TBal* bal, int32_t pattern, int32_t px, int32_t py);
+
+    // Steps one animation may run in one frame before it counts as looping
+    // without end and is stopped.
+    static constexpr int kMaxStepsPerFrame = 4096;
+    std::vector<std::unique_ptr<TBal>> Bundles;
+    TRandom Random;
 
     // ---- Image banks (Dibbox_Banks.cpp)
+    TMBF* LoadMBF(const std::string& path, THandle h, const std::string& name);
+    TMBF* FindMBF(const std::string& name);
+    void DeleteMBF(TMBF* bank);
+
+    std::vector<std::unique_ptr<TMBF>> Banks;
 };

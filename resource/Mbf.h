@@ -1,0 +1,49 @@
+// "MBF0" image bank: an optional base image and named images (menu parts,
+// window frames, buttons). Small banks are decoded whole; a bank file of
+// 4.5 MiB or more is only indexed and decoded on demand, four images at most.
+#pragma once
+
+#include "platform/Files.h"
+#include "resource/Dibunit.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct tagUNITCASH {
+    std::unique_ptr<TDIBUnit> Unit; // null while not decoded (lazy banks)
+    int32_t Index = 0;
+    int32_t FileOffset = 0;
+    std::string Name;
+};
+
+class TMBF {
+public:
+    static constexpr uint32_t kLazyThreshold = 0x480000;
+    static constexpr int kSlots = 4;
+
+    TMBF();
+    ~TMBF();
+    TMBF(const TMBF&) = delete;
+    TMBF& operator=(const TMBF&) = delete;
+
+    // Reads the bank at the handle's position; the handle is closed.
+    void Load(const std::string& path, THandle h);
+    void LoadFromHandle(THandle h);
+    int GetCount() const { return static_cast<int>(Entries.size()); }
+    // The images belong to the bank; in a lazy bank a later fetch may
+    // destroy one, so callers do not keep them across fetches.
+    TDIBUnit* GetUnitByIndex(int index);
+    TDIBUnit* GetUnitByName(const std::string& name);
+    TDIBUnit* FetchEntry(int index, tagUNITCASH& entry);
+
+    std::vector<tagUNITCASH> Entries;
+    std::unique_ptr<TDIBUnit> BaseImage;
+    std::string BankName;
+    std::string Path;
+    int32_t DecodedCount = 0;
+    int32_t Slots[kSlots] = {-1, -1, -1, -1};
+    bool Lazy = false;
+    uint32_t LazyThreshold = kLazyThreshold;
+};

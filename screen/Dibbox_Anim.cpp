@@ -1,0 +1,342 @@
+#include "platform/ShiftJis.h"
+#include "screen/Dibbox.h"
+
+namespace {
+
+enum : int16_t {
+    kStop = 0,
+    kShowCel = 1,
+    kShowPattern = 2,
+    kJump = 3,
+    kHold = 4,
+    kErase = 5,
+    kRandomWait = 6,
+    kErase2 = 7,
+};
+
+uint16_t Arg(const TAnmStep& s) {
+    return static_cast<uint16_t>(s[1]);
+}
+uint16_t WaitOf(const TAnmStep& s) {
+    return static_cast<uint16_t>(s[2]);
+}
+
+int32_t CelStride(const TBitmapInfoHeader& h) {
+    return h.biBitCount == 8 ? (h.biWidth + 3) & ~3 : h.biWidth * 4;
+}
+
+} // namespace
+
+TBal* TDIBBox::LoadBal(THandle h, const std::string& name) {
+    auto bal = std::make_unique<TBal>();
+    bal->LoadFromHandle(h);
+    bal->Name = name;
+    Bundles.push_back(std::move(bal));
+    return Bundles.back().get();
+}
+
+TBal* TDIBBox::FindBal(const std::string& name) {
+    for (auto& b : Bundles)
+        if (AnsiCompareText(b->Name, name) == 0)
+            return b.get();
+    return nullptr;
+}
+
+bool TDIBBox::StepAnimation(SOANM& a) {
+    if (!a.Bal || a.Sequence < 0 || a.Sequence >= a.Bal->SequenceCount || a.Step < 0)
+        return false;
+    const TAnm& anm = a.Bal->Animation;
+    const int32_t count = anm.GetSequenceStepCount(a.Sequence);
+    const TAnmStep* st = anm.GetSequenceStep(a.Sequence, a.Step);
+    if (!st)
+        return false; // ran past its last step: finished, not stopped
+    if ((*st)[0] == kHold)
+        return false;
+
+    int taken = 0;
+    while (a.Wait <= 0) {
+        st = anm.GetSequenceStep(a.Sequence, a.Step);
+        if (!st || ++taken > kMaxStepsPerFrame) {
+            a.Step = -1;
+            return false;
+        }
+        a.Current = st;
+        a.Wait = WaitOf(*st);
+        const int16_t cmd = (*st)[0];
+        if (cmd == kStop) {
+            a.Step = -1;
+            return false;
+        }
+        if (cmd == kShowCel || cmd == kShowPattern) {
+            if (a.LastDrawn != st)
+                EraseAnimation(a);
+            a.LastDrawn = st;
+            if (cmd == kShowCel)
+                DrawCel(nullptr, a.Bal, Arg(*st), a.X, a.Y);
+            else
+                DrawPattern(nullptr, a.Bal, Arg(*st), a.X, a.Y);
+            ++a.Step;
+            break;
+        }
+        if (cmd == kJump) {
+            if (Arg(*st) == a.Step || Arg(*st) >= count) {
+                a.Step = -1;
+                return false;
+            }
+            a.Step = Arg(*st);
+            continue;
+        }
+        if (cmd == kHold)
+            return true;
+        if (cmd == kErase || cmd == kErase2) {
+            EraseAnimation(a);
+            ++a.Step;
+            break;
+        }
+        if (cmd == kRandomWait) {
+            a.Wait = Arg(*st) ? static_cast<int32_t>(Random.Next() % Arg(*st)) + 1 : 1;
+            ++a.Step;
+            break;
+        }
+        if (++a.Step >= count) {
+            a.Step = -1;
+            return false;
+        }
+    }
+    --a.Wait;
+    return true;
+}
+
+void TDIBBox::EraseAnimation(SOANM& a) {
+    if (!a.LastDrawn)
+        return;
+    const TAnmStep& st = *a.LastDrawn;
+    if (st[0] == kShowCel) {
+        EraseCel(Screen.get(), Background, a.Bal, Arg(st), a.X, a.Y);
+    } else if (st[0] == kShowPattern && a.Bal) {
+        const TAnm& anm = a.Bal->Animation;
+        for (int p = anm.GetPatternPartCount(Arg(st)) - 1; p >= 0; --p) {
+            const TAnmPart* part = anm.GetPatternPart(Arg(st), p);
+            EraseCel(Screen.get(), Background, a.Bal, part->Cel, a.X + part->Dx, a.Y + part->Dy);
+        }
+    }
+    a.LastDrawn = nullptr;
+}
+
+void TDIBBox::ResetAnimation(SOANM& a) {
+    EraseAnimation(a);
+    a.Step = 0;
+    a.Wait = 0;
+}
+
+void TDIBBox::ResumeAnimation(SOANM& a) {
+    if (!a.Bal || a.Sequence < 0 || a.Step < 0)
+        return;
+    const TAnmStep* st = a.Bal->Animation.GetSequenceStep(a.Sequence, a.Step);
+    if (!st || (*st)[0] != kHold)
+        return;
+    ++a.Step;
+    if (a.Step >= a.Bal->Animation.GetSequenceStepCount(a.Sequence))
+        a.Step = -1;
+}
+
+bool TDIBBox::HitTestAnimation(const SOANM& a, int32_t px, int32_t py) {
+    if (!a.LastDrawn || a.Step < 0 || !a.Bal)
+        return false;
+    const TAnmStep& st = *a.LastDrawn;
+    if (st[0] == kShowCel)
+        return HitTestCel(a.Bal, Arg(st), a.X, a.Y, px, py);
+    if (st[0] != kShowPattern)
+        return false;
+    const TAnm& anm = a.Bal->Animation;
+    for (int p = anm.GetPatternPartCount(Arg(st)) - 1; p >= 0; --p) {
+        const TAnmPart* part = anm.GetPatternPart(Arg(st), p);
+        if (HitTestCel(a.Bal, part->Cel, a.X + part->Dx, a.Y + part->Dy, px, py))
+            return true;
+    }
+    return false;
+}
+
+void TDIBBox::DrawCel(TDIBUnit* dst, TBal* bal, int32_t cel, int32_t x, int32_t y) {
+    if (!dst)
+        dst = Screen.get();
+    if (!dst || !bal)
+        return;
+    const TDBL& lib = bal->Pictures;
+    const TDBLEntry* e = lib.GetEntry(cel);
+    const uint8_t* bits = lib.GetBits(cel);
+    if (!e || !e->Present || !bits)
+        return;
+    const TBitmapInfoHeader& h = *lib.GetBitmapInfo(cel);
+    x += e->Dx;
+    y += e->Dy;
+    if (h.biBitCount == 32) {
+        DrawCel32(dst, &h, bits, x, y);
+        return;
+    }
+    if (!PixelAddress(dst, x, y) || dst->BytesPerPixel < 3)
+        return; // cels are clipped at the right and bottom only
+    const int32_t right = std::min(x + h.biWidth, dst->Width);
+    const int32_t bottom = std::min(y + h.biHeight, dst->Height);
+    if (dst == Screen.get())
+        dst->AddDirtyArea(x, y, right - x + 1, bottom - y + 1);
+    const uint8_t* pal = lib.GetPalette(cel);
+    const int32_t stride = CelStride(h);
+    const bool opaque = e->Opaque();
+    const int32_t bpp = dst->BytesPerPixel;
+    for (int32_t r = 0; r < bottom - y; ++r) {
+        const uint8_t* src = bits + static_cast<size_t>(h.biHeight - 1 - r) * stride;
+        uint8_t* d = PixelAddress(dst, x, y + r);
+        for (int32_t c = 0; c < right - x; ++c, d += bpp) {
+            const uint8_t i = src[c];
+            if (i == 0 && !opaque)
+                continue;
+            d[0] = pal[i * 4];
+            d[1] = pal[i * 4 + 1];
+            d[2] = pal[i * 4 + 2];
+        }
+    }
+}
+
+void TDIBBox::DrawCel32(TDIBUnit* dst, const TBitmapInfoHeader* info, const uint8_t* bits,
+                        int32_t x, int32_t y) {
+    if (!dst)
+        dst = Screen.get();
+    if (!dst || !info || !bits || !PixelAddress(dst, x, y) || dst->BytesPerPixel < 3)
+        return;
+    const int32_t w = info->biWidth;
+    const int32_t h = info->biHeight;
+    const int32_t right = std::min(x + w, dst->Width);
+    const int32_t bottom = std::min(y + h, dst->Height);
+    if (dst == Screen.get())
+        dst->AddDirtyArea(x, y, w, h);
+    const int32_t bpp = dst->BytesPerPixel;
+    for (int32_t r = 0; r < bottom - y; ++r) {
+        const uint8_t* src = bits + static_cast<size_t>(h - 1 - r) * w * 4;
+        uint8_t* d = PixelAddress(dst, x, y + r);
+        for (int32_t c = 0; c < right - x; ++c, d += bpp, src += 4) {
+            const uint8_t a = src[3];
+            if (a == 0)
+                continue;
+            const uint8_t* ma = MulTable[a];
+            const uint8_t* mb = MulTable[255 - a];
+            d[0] = static_cast<uint8_t>(ma[src[0]] + mb[d[0]]);
+            d[1] = static_cast<uint8_t>(ma[src[1]] + mb[d[1]]);
+            d[2] = static_cast<uint8_t>(ma[src[2]] + mb[d[2]]);
+        }
+    }
+}
+
+void TDIBBox::EraseCel(TDIBUnit* dst, TDIBUnit* bg, TBal* bal, int32_t cel, int32_t x, int32_t y) {
+    if (!dst)
+        dst = Screen.get();
+    if (!dst || !bal)
+        return;
+    const TDBL& lib = bal->Pictures;
+    const TDBLEntry* e = lib.GetEntry(cel);
+    const uint8_t* bits = lib.GetBits(cel);
+    if (!e || !e->Present || !bits)
+        return;
+    const TBitmapInfoHeader& h = *lib.GetBitmapInfo(cel);
+    x += e->Dx;
+    y += e->Dy;
+    if (dst == Screen.get())
+        dst->AddDirtyArea(x, y, h.biWidth + 1, h.biHeight + 1);
+    if (!bg || !PixelAddress(dst, x, y) || dst->BytesPerPixel < 3 || bg->BytesPerPixel < 3)
+        return;
+    const int32_t right = std::min(x + h.biWidth, dst->Width);
+    const int32_t bottom = std::min(y + h.biHeight, dst->Height);
+    const int32_t stride = CelStride(h);
+    const bool opaque = e->Opaque();
+    for (int32_t r = 0; r < bottom - y; ++r) {
+        const uint8_t* src = bits + static_cast<size_t>(h.biHeight - 1 - r) * stride;
+        for (int32_t c = 0; c < right - x; ++c) {
+            bool covered = h.biBitCount == 8 ? (opaque || src[c] != 0) : src[c * 4 + 3] != 0;
+            if (!covered)
+                continue;
+            uint8_t* d = PixelAddress(dst, x + c, y + r);
+            const uint8_t* b = PixelAddress(bg, x + c, y + r);
+            if (d && b) {
+                d[0] = b[0];
+                d[1] = b[1];
+                d[2] = b[2];
+            }
+        }
+    }
+}
+
+void TDIBBox::DrawPattern(TDIBUnit* dst, TBal* bal, int32_t pattern, int32_t x, int32_t y) {
+    if (!dst)
+        dst = Screen.get();
+    if (!bal || pattern < 0 || pattern >= bal->Animation.GetPatternCount())
+        return;
+    const TAnm& anm = bal->Animation;
+    for (int p = anm.GetPatternPartCount(pattern) - 1; p >= 0; --p) {
+        const TAnmPart* part = anm.GetPatternPart(pattern, p);
+        DrawCel(dst, bal, part->Cel, x + part->Dx, y + part->Dy);
+    }
+}
+
+void TDIBBox::DrawPatternByName(TDIBUnit* dst, TBal* bal, const std::string& name, int32_t x,
+                                int32_t y) {
+    if (!dst)
+        dst = Screen.get();
+    if (!dst || !bal || !dst->HasDC())
+        return;
+    int pattern = bal->FindPattern(name);
+    if (pattern >= 0)
+        DrawPattern(dst, bal, pattern, x, y);
+}
+
+void TDIBBox::ErasePatternByName(TDIBUnit* dst, TDIBUnit* bg, TBal* bal, const std::string& name,
+                                 int32_t x, int32_t y) {
+    if (!dst)
+        dst = Screen.get();
+    if (!dst || !bal || !dst->HasDC())
+        return;
+    int pattern = bal->FindPattern(name);
+    if (pattern < 0)
+        return;
+    const TAnm& anm = bal->Animation;
+    for (int p = anm.GetPatternPartCount(pattern) - 1; p >= 0; --p) {
+        const TAnmPart* part = anm.GetPatternPart(pattern, p);
+        EraseCel(dst, bg, bal, part->Cel, x + part->Dx, y + part->Dy);
+    }
+}
+
+bool TDIBBox::HitTestCel(TBal* bal, int32_t cel, int32_t x, int32_t y, int32_t px, int32_t py) {
+    if (!bal)
+        return false;
+    const TDBLEntry* e = bal->Pictures.GetEntry(cel);
+    const TBitmapInfoHeader* h = bal->Pictures.GetBitmapInfo(cel);
+    if (!e || !h)
+        return false;
+    x += e->Dx;
+    y += e->Dy;
+    return x <= px && px < x + h->biWidth && y <= py && py < y + h->biHeight;
+}
+
+bool TDIBBox::HitTestPattern(TBal* bal, int32_t pattern, int32_t x, int32_t y, int32_t px,
+                             int32_t py) {
+    if (!bal || pattern < 0 || pattern >= bal->Animation.GetPatternCount())
+        return false;
+    const TAnm& anm = bal->Animation;
+    for (int p = 0; p < anm.GetPatternPartCount(pattern); ++p) {
+        const TAnmPart* part = anm.GetPatternPart(pattern, p);
+        if (HitTestCel(bal, part->Cel, x + part->Dx, y + part->Dy, px, py))
+            return true;
+    }
+    return false;
+}
+
+int TDIBBox::FindPatternPart(TBal* bal, int32_t pattern, int32_t px, int32_t py) {
+    if (!bal || pattern < 0 || pattern >= bal->Animation.GetPatternCount())
+        return -1;
+    const TAnm& anm = bal->Animation;
+    for (int p = 0; p < anm.GetPatternPartCount(pattern); ++p) {
+        const TAnmPart* part = anm.GetPatternPart(pattern, p);
+        if (HitTestCel(bal, part->Cel, part->Dx, part->Dy, px, py))
+            return p;
+    }
+    return -1;
+}
