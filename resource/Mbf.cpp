@@ -140,3 +140,22 @@ TDIBUnit* TMBF::FetchEntry(int index, tagUNITCASH& entry) {
     entry.Unit = std::move(unit);
     return entry.Unit.get();
 }
+
+void TMBF::DecodeAll() {
+    if (!Lazy)
+        return;
+    for (tagUNITCASH& e : Entries) {
+        if (e.Unit)
+            continue;
+        e.Unit = std::make_unique<TDIBUnit>();
+        THandle h = FileOpen(Path, fmOpenRead);
+        if (h != kInvalidHandle) {
+            FileSeek(h, e.FileOffset, soFromBeginning);
+            e.Unit->LoadFromHandleAndClose(h);
+        }
+        e.Unit->Name = e.Name;
+    }
+    Lazy = false;
+    DecodedCount = 0;
+    std::fill(std::begin(Slots), std::end(Slots), -1);
+}

@@ -37,6 +37,9 @@ public:
     TDIBUnit* GetUnitByIndex(int index);
     TDIBUnit* GetUnitByName(const std::string& name);
     TDIBUnit* FetchEntry(int index, tagUNITCASH& entry);
+    // Decodes every entry of a lazy bank and makes it an eager one, for
+    // owners that keep pointers to its images.
+    void DecodeAll();
 
     std::vector<tagUNITCASH> Entries;
     std::unique_ptr<TDIBUnit> BaseImage;
