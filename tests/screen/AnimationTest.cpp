@@ -137,21 +137,26 @@ TEST_F(Animation, StopsOnAJumpToItselfAndOnEndlessZeroWaitLoops) {
 }
 
 TEST_F(Animation, HoldWaitsForResume) {
-    TBal* bal = Load({{"hold", {Step(1, 0, 1), Step(4, 0, 2), Step(1, 1, 1), Step(0, 0, 0)}}});
+    // The jump runs the hold in the frame that reaches it, loading its wait.
+    TBal* bal = Load(
+        {{"hold", {Step(1, 0, 1), Step(3, 2, 0), Step(4, 0, 2), Step(1, 1, 1), Step(0, 0, 0)}}});
     SOANM a;
     a.SetBal(bal);
     EXPECT_TRUE(box.StepAnimation(a)); // cel 0
-    EXPECT_TRUE(box.StepAnimation(a)); // reaches the hold
-    EXPECT_EQ(a.Step, 1);
+    EXPECT_TRUE(box.StepAnimation(a)); // the jump reaches the hold
+    EXPECT_EQ(a.Step, 2);
     EXPECT_FALSE(box.StepAnimation(a));
     EXPECT_FALSE(box.StepAnimation(a));
     box.ResumeAnimation(a);
-    EXPECT_EQ(a.Step, 2);
+    EXPECT_EQ(a.Step, 3);
     // The hold's own wait of 2 passes first.
+    EXPECT_TRUE(box.StepAnimation(a));
     EXPECT_TRUE(box.StepAnimation(a));
     EXPECT_TRUE(Is(1, 1, kRed));
     EXPECT_TRUE(box.StepAnimation(a));
     EXPECT_TRUE(Is(1, 1, kBlue));
+    box.ResumeAnimation(a); // not on a hold: nothing
+    EXPECT_EQ(a.Step, 4);
 }
 
 TEST_F(Animation, FinishedAnimationStillAnswersHitTestsAndStoppedDoesNot) {
