@@ -1,5 +1,4 @@
 // Writes the bundle fuzz target's seeds with the bundle writers.
-#include "platform/ByteIO.h"
 #include "tools/writers/ArcWriter.h"
 #include "tools/writers/BundleWriters.h"
 
@@ -9,12 +8,7 @@
 namespace {
 
 std::vector<uint8_t> Cel(int w, int h, int bits) {
-    TByteWriter out;
-    int stride = bits == 8 ? (w + 3) & ~3 : w * 4;
-    out.Str("BM").U32(static_cast<uint32_t>(1078 + stride * h)).U32(0).U32(1078);
-    out.U32(40).U32(w).U32(h).U16(1).U16(static_cast<uint16_t>(bits)).Zeros(24).Zeros(1024);
-    out.Zeros(static_cast<size_t>(stride * h));
-    return std::move(out.bytes());
+    return TDb0Writer::CelBitmap(PatternPicture(w, h, bits));
 }
 
 } // namespace

@@ -9,19 +9,21 @@
 
 namespace {
 
-// A whole 8-bit or 32-bit BMP file as a cel: 14 + 40 + 1024 bytes of headers,
-// then bottom-up rows whose bytes count up from `seed`.
+// A cel whose bytes count up from `seed` and whose palette entry i is
+// (i, 255 - i, 0x40).
 std::vector<uint8_t> CelBitmap(int w, int h, int bits, uint8_t seed = 1) {
-    TByteWriter out;
-    int stride = bits == 8 ? (w + 3) & ~3 : w * 4;
-    out.Str("BM").U32(static_cast<uint32_t>(1078 + stride * h)).U32(0).U32(1078);
-    out.U32(40).U32(w).U32(h).U16(1).U16(static_cast<uint16_t>(bits)).U32(0);
-    out.U32(static_cast<uint32_t>(stride * h)).U32(0).U32(0).U32(0).U32(0);
-    for (int i = 0; i < 256; ++i)
-        out.U8(static_cast<uint8_t>(i)).U8(static_cast<uint8_t>(255 - i)).U8(0x40).U8(0);
-    for (int i = 0; i < stride * h; ++i)
-        out.U8(static_cast<uint8_t>(seed + i));
-    return std::move(out.bytes());
+    TPicture p;
+    p.Width = w;
+    p.Height = h;
+    p.Bits = bits;
+    p.Pixels.resize(static_cast<size_t>(p.Stride()) * h);
+    for (size_t i = 0; i < p.Pixels.size(); ++i)
+        p.Pixels[i] = static_cast<uint8_t>(seed + i);
+    if (bits == 8)
+        for (int i = 0; i < 256; ++i)
+            p.Palette.insert(p.Palette.end(),
+                             {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 0x40, 0});
+    return TDb0Writer::CelBitmap(p);
 }
 
 class BundleFiles : public ::testing::Test {

@@ -2,7 +2,6 @@
 #include "screen/Dibbox.h"
 #include "support/TestSupport.h"
 #include "tools/writers/ArcWriter.h"
-#include "tools/writers/BmpWriter.h"
 #include "tools/writers/BundleWriters.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +25,7 @@ std::vector<uint8_t> SolidCel(int w, int h, uint8_t index) {
     for (int i = 0; i < 3; ++i)
         for (int b = 0; b < 3; ++b)
             p.Palette[i * 4 + b] = colours[i][b];
-    return WriteBmp(p);
+    return TDb0Writer::CelBitmap(p);
 }
 
 // A 32-bit cel of one colour and alpha.
@@ -42,7 +41,7 @@ std::vector<uint8_t> AlphaCel(int w, int h, const uint8_t bgr[3], uint8_t alpha)
         p.Pixels[i + 2] = bgr[2];
         p.Pixels[i + 3] = alpha;
     }
-    return WriteBmp(p);
+    return TDb0Writer::CelBitmap(p);
 }
 
 TAnmStep Step(int16_t cmd, int16_t arg, int16_t wait) {

@@ -1,6 +1,14 @@
 #include "tools/writers/BundleWriters.h"
 
 #include "platform/ByteIO.h"
+#include "tools/writers/BmpWriter.h"
+
+std::vector<uint8_t> TDb0Writer::CelBitmap(const TPicture& picture) {
+    TBmpOptions options;
+    if (picture.Bits != 8)
+        options.Gap = 1024; // the libraries' cels keep the table's room at every depth
+    return WriteBmp(picture, options);
+}
 
 std::vector<uint8_t> TDb0Writer::Build() const {
     const size_t entrySize = version_ == '0' ? 16 : 32;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "resource/Tanmr.h"
+#include "tools/writers/Picture.h"
 
 #include <cstdint>
 #include <string>
@@ -19,6 +20,9 @@ public:
     };
     // Version digit 0 writes 16-byte directory entries, any other 32.
     explicit TDb0Writer(char versionDigit = '1') : version_(versionDigit) {}
+    // A cel's bitmap as the libraries hold it: an 8-bit or 32-bit picture
+    // with a full 1024-byte colour table, so its rows start at byte 1078.
+    static std::vector<uint8_t> CelBitmap(const TPicture& picture);
     void Add(Cel cel) { cels_.push_back(std::move(cel)); }
     std::vector<uint8_t> Build() const;
 

@@ -1,0 +1,177 @@
+#include "resource/Mbf.h"
+#include "resource/Arcload.h"
+#include "support/TestSupport.h"
+#include "tools/writers/ArcWriter.h"
+#include "tools/writers/BcWriter.h"
+#include "tools/writers/BmpWriter.h"
+#include "tools/writers/MbfWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A record of a w x 2 picture; its width tells the entries apart.
+std::vector<uint8_t> Record(int w) {
+    return WriteBmp(PatternPicture(w, 2, 24));
+}
+
+class Banks : public ::testing::Test {
+protected:
+    // Writes the bank into an archive and opens its entry; the handle is the
+    // bank's to close.
+    THandle Open(const TMbfWriter& bank) {
+        TArcWriter w;
+        w.Add("data\\other.bin", std::string(100, 'x'));
+        w.Add("data\\Btn.mbf", bank.Build());
+        path = dir.file("Pomu.arc");
+        EXPECT_TRUE(w.Write(path));
+        EXPECT_TRUE(arc.OpenArchive(path));
+        EXPECT_TRUE(arc.Open("data\\Btn.mbf"));
+        THandle h = arc.EntryHandle;
+        arc.Detach();
+        return h;
+    }
+
+    TTempDir dir;
+    std::string path;
+    TFakeMessages messages;
+    TArcLoad arc{messages};
+};
+
+TEST_F(Banks, BaseImageStandsApartFromTheEntries) {
+    TMbfWriter w;
+    w.SetBase(Record(9), "IGNORED");
+    w.Add("N_OK", Record(1));
+    w.Add("F_OK", WriteBc(PatternPicture(2, 2, 24)));
+    w.Add("N_NO", Record(3));
+    TMBF bank;
+    bank.Load(path, Open(w));
+    ASSERT_EQ(bank.GetCount(), 3);
+    EXPECT_FALSE(bank.Lazy);
+    ASSERT_NE(bank.BaseImage, nullptr);
+    EXPECT_EQ(bank.BaseImage->Width, 9);
+    EXPECT_EQ(bank.Entries[0].Name, "N_OK");
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(bank.GetUnitByIndex(i), nullptr);
+        EXPECT_EQ(bank.GetUnitByIndex(i)->Width, i + 1);
+    }
+    EXPECT_EQ(bank.GetUnitByIndex(1)->Name, "F_OK");
+    EXPECT_EQ(bank.GetUnitByIndex(-1), nullptr);
+    EXPECT_EQ(bank.GetUnitByIndex(3), nullptr);
+    EXPECT_EQ(bank.GetUnitByName("N_NO")->Width, 3);
+    EXPECT_EQ(bank.GetUnitByName("n_no"), nullptr); // names compare exactly
+}
+
+TEST_F(Banks, TheTotalSizeFieldChoosesLazyReading) {
+    for (auto [size, lazy] :
+         {std::pair{TMBF::kLazyThreshold - 1, false}, std::pair{TMBF::kLazyThreshold, true}}) {
+        TMbfWriter w;
+        w.Add("A", Record(1));
+        w.SetTotalSize(size);
+        TMBF bank;
+        bank.Load(path, Open(w));
+        EXPECT_EQ(bank.Lazy, lazy);
+        EXPECT_EQ(bank.Entries[0].Unit != nullptr, !lazy);
+        EXPECT_EQ(bank.GetUnitByIndex(0)->Width, 1);
+    }
+}
+
+TEST_F(Banks, LazyCacheSwapsAndDropsTheLastSlot) {
+    TMbfWriter w;
+    for (int i = 0; i < 6; ++i)
+        w.Add("E" + std::to_string(i), Record(i + 1));
+    w.SetTotalSize(TMBF::kLazyThreshold);
+    TMBF bank;
+    bank.Load(path, Open(w));
+    auto slots = [&] { return std::vector<int>(std::begin(bank.Slots), std::end(bank.Slots)); };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(bank.GetUnitByIndex(i)->Width, i + 1);
+    EXPECT_EQ(slots(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(bank.GetUnitByIndex(4)->Width, 5);
+    EXPECT_EQ(slots(), (std::vector<int>{0, 1, 2, 4}));
+    EXPECT_EQ(bank.Entries[3].Unit, nullptr);
+    bank.GetUnitByIndex(0);
+    EXPECT_EQ(slots(), (std::vector<int>{0, 1, 2, 4}));
+    bank.GetUnitByIndex(2);
+    EXPECT_EQ(slots(), (std::vector<int>{2, 1, 0, 4}));
+    EXPECT_EQ(bank.GetUnitByName("E3")->Width, 4); // decoded again by name
+    EXPECT_EQ(slots(), (std::vector<int>{2, 1, 0, 3}));
+    EXPECT_EQ(bank.DecodedCount, 4);
+}
+
+TEST_F(Banks, DecodeAllMakesEveryImageStay) {
+    TMbfWriter w;
+    for (int i = 0; i < 6; ++i)
+        w.Add("E" + std::to_string(i), Record(i + 1));
+    w.SetTotalSize(TMBF::kLazyThreshold);
+    TMBF bank;
+    bank.Load(path, Open(w));
+    bank.DecodeAll();
+    EXPECT_FALSE(bank.Lazy);
+    std::vector<TDIBUnit*> units;
+    for (int i = 0; i < 6; ++i)
+        units.push_back(bank.GetUnitByIndex(i));
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(bank.GetUnitByIndex(i), units[i]);
+        EXPECT_EQ(units[i]->Width, i + 1);
+    }
+}
+
+TEST_F(Banks, DamagedBanksGiveEmptyOrShortResults) {
+    TMbfWriter w;
+    w.Add("A", Record(1));
+    w.Add("B", Record(2));
+    const std::vector<uint8_t> good = w.Build();
+
+    struct Case {
+        const char* what;
+        void (*apply)(std::vector<uint8_t>&);
+        int count;
+    } cases[] = {
+        {"wrong magic", [](std::vector<uint8_t>& b) { b[3] = '1'; }, 0},
+        {"name table past the file",
+         [](std::vector<uint8_t>& b) { b[8] = 0xFF, b[9] = 0xFF, b[10] = 0xFF; }, 0},
+        {"huge image count",
+         [](std::vector<uint8_t>& b) { b[4] = 0xFF, b[5] = 0xFF, b[6] = 0xFF, b[7] = 0x7F; }, -1},
+        {"name record of length 0", [](std::vector<uint8_t>& b) { b[32] = 0; }, 2},
+        {"name record past the table", [](std::vector<uint8_t>& b) { b[32 + 4] = 0x7F; }, 2},
+    };
+    for (const Case& c : cases) {
+        auto bytes = good;
+        c.apply(bytes);
+        TArcWriter aw;
+        aw.Add("b.mbf", bytes);
+        std::string p = dir.file("bad.arc");
+        ASSERT_TRUE(aw.Write(p));
+        TArcLoad reader(messages);
+        ASSERT_TRUE(reader.OpenArchive(p));
+        ASSERT_TRUE(reader.Open("b.mbf"));
+        TMBF bank;
+        bank.Load(p, reader.EntryHandle);
+        reader.Detach();
+        if (c.count >= 0)
+            EXPECT_EQ(bank.GetCount(), c.count) << c.what;
+        else
+            EXPECT_LT(bank.GetCount(), 100) << c.what; // bounded by the file
+        for (int i = 0; i < bank.GetCount(); ++i)
+            bank.GetUnitByIndex(i);
+    }
+    // With a bad first name record, the names after it are empty.
+    auto bytes = good;
+    bytes[32] = 0;
+    TArcWriter aw;
+    aw.Add("b.mbf", bytes);
+    std::string p = dir.file("names.arc");
+    ASSERT_TRUE(aw.Write(p));
+    TArcLoad reader(messages);
+    ASSERT_TRUE(reader.OpenArchive(p));
+    ASSERT_TRUE(reader.Open("b.mbf"));
+    TMBF bank;
+    bank.Load(p, reader.EntryHandle);
+    reader.Detach();
+    ASSERT_EQ(bank.GetCount(), 2);
+    EXPECT_EQ(bank.Entries[0].Name, "");
+    EXPECT_EQ(bank.Entries[1].Name, "");
+}
+
+} // namespace
