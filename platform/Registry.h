@@ -1,0 +1,43 @@
+// The current user's registry as the game and its updater use it: string
+// values under key paths, kept in a plain text settings file
+// ("$XDG_CONFIG_HOME/Pomu/registry.ini", else "~/.config/Pomu/registry.ini").
+//
+// The file is UTF-8, one section per key with its full path, one value a line:
+//
+//     ; comment
+//     [Software\Brix\POMU-LAREMI\POMU]
+//     InstPath=/home/me/Games/Pomu
+//
+// Key paths and value names match without regard to ASCII case, as in the
+// registry. A value runs from after the first '=' to the end of the line with
+// the blanks around it taken off; double quotes around it are dropped, so a
+// value may keep blanks at its ends. Values come back in Shift-JIS.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+std::string RegistryFilePath();
+
+// The class library's registry reader: opening a key creates it when it is
+// missing (a section is added to the file); values are only read.
+class TRegIniFile {
+public:
+    explicit TRegIniFile(std::string_view sjisKey, std::string settingsFile = RegistryFilePath());
+
+    // The string value ident of the subkey section (of the key itself when
+    // section is empty), or def when there is none.
+    std::string ReadString(std::string_view sjisSection, std::string_view sjisIdent,
+                           std::string_view sjisDefault) const;
+
+private:
+    struct TValue {
+        std::string key; // UTF-8, as written in the file
+        std::string name;
+        std::string data;
+    };
+    std::string key_; // UTF-8
+    std::vector<TValue> values_;
+};
