@@ -21,8 +21,11 @@ protected:
         TMovieSpec raw;
         raw.Kind = TMovieSpec::TKind::RawVideo;
         ASSERT_TRUE(WriteMovieFile(M1v(), raw));
+        // An odd size: rows that are no multiple of any alignment.
         raw.FrameRate = 30;
         raw.Frames = 6;
+        raw.Width = 50;
+        raw.Height = 30;
         ASSERT_TRUE(WriteMovieFile(dir_->file("thirty.m1v"), raw));
     }
     static void TearDownTestSuite() {
@@ -62,7 +65,7 @@ TTempDir* MovieStreamTest::dir_ = nullptr;
 
 // The picture's middle pixel as 0xRRGGBB.
 uint32_t Middle(const TMoviePicture& p) {
-    const uint8_t* px = p.Pixels + (p.Height / 2) * p.Stride + (p.Width / 2) * 4;
+    const uint8_t* px = p.Pixels + (p.Height / 2) * p.Stride + (p.Width / 2) * 3;
     return px[2] << 16 | px[1] << 8 | px[0];
 }
 
@@ -112,8 +115,15 @@ TEST_F(MovieStreamTest, RawVideoIsTimedAtItsOwnFrameRate) {
     ASSERT_TRUE(s.Run());
     const std::pair<uint32_t, int64_t> steps[] = {{0, 0},   {33, 0},  {34, 1},  {66, 1},  {67, 2},
                                                   {166, 4}, {167, 5}, {199, 5}, {201, -2}};
-    for (auto [ms, frame] : steps)
+    for (auto [ms, frame] : steps) {
         EXPECT_EQ(At(s, ms), frame) << "at " << ms << " ms";
+        if (frame >= 0) {
+            EXPECT_EQ(s.Picture().Width, 50);
+            EXPECT_EQ(s.Picture().Height, 30);
+            EXPECT_EQ(s.Picture().Stride, 150);
+            ExpectColour(s.Picture(), MovieFrameColour(static_cast<int32_t>(frame)));
+        }
+    }
 }
 
 TEST_F(MovieStreamTest, WithSoundThePictureFollowsTheSound) {
