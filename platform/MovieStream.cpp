@@ -19,9 +19,10 @@ namespace {
 // How much sound is kept queued ahead of what plays, so that the output never
 // runs dry between two steps of the game.
 constexpr double kSoundAheadMs = 300;
-// Decoded pictures held at most while reading ahead for the sound.
-constexpr size_t kMaxQueuedFrames = 32;
-// Packets read at most in one step, so that a step always returns.
+// Compressed pictures held at most while reading ahead for the sound: the
+// picture may be muxed a second or more ahead of it.
+constexpr size_t kMaxPictureBytes = 32u << 20;
+// Packets read or decoded at most in one step, so that a step always returns.
 constexpr int kMaxPacketsPerStep = 2000;
 // A sound output that takes nothing for this long is given up, and the
 // picture goes on by the time since play.
@@ -64,7 +65,7 @@ private:
     AVCodecContext* OpenDecoder(const AVStream* st, const AVCodec* codec);
     double Now();
     void Fill(double now);
-    bool ReadPacket();
+    bool ReadPacket(); // sound is decoded at once, pictures kept for later
     void Decode(AVCodecContext* dec, const AVPacket* pkt, bool video);
     void TakeVideo(AVFrame* f);
     void TakeSound(AVFrame* f);
@@ -99,6 +100,8 @@ private:
     bool demuxDone_ = false;
     bool videoDone_ = false;
     bool failed_ = false;
+    std::deque<AVPacket*> picturePackets_;
+    size_t pictureBytes_ = 0;
     std::deque<TQueued> queue_;
     double lastVideoMs_ = 0;
     bool haveLastVideo_ = false;
@@ -120,6 +123,8 @@ private:
 TOpenMovie::~TOpenMovie() {
     for (TQueued& q : queue_)
         av_frame_free(&q.Frame);
+    for (AVPacket*& p : picturePackets_)
+        av_packet_free(&p);
     out_.reset();
     sws_freeContext(sws_);
     swr_free(&swr_);
@@ -241,12 +246,27 @@ bool TOpenMovie::SoundAhead() {
     return !HasSound() || demuxDone_ || out_->QueuedBytes() >= kSoundAheadMs * BytesPerMs();
 }
 
+// Reads until the sound is queued ahead, keeping the picture's packets, then
+// decodes pictures until one later than `now` is there.
 void TOpenMovie::Fill(double now) {
-    for (int n = 0; n < kMaxPacketsPerStep && !videoDone_ && !failed_; ++n) {
-        bool pictureAhead = !queue_.empty() && queue_.back().Ms > now;
-        if ((pictureAhead && SoundAhead()) || queue_.size() >= kMaxQueuedFrames)
-            break;
-        ReadPacket();
+    int budget = kMaxPacketsPerStep;
+    while (budget-- > 0 && !failed_ && !SoundAhead() && pictureBytes_ < kMaxPictureBytes &&
+           ReadPacket()) {
+    }
+    while (budget-- > 0 && !failed_ && !videoDone_ && (queue_.empty() || queue_.back().Ms <= now)) {
+        if (!picturePackets_.empty()) {
+            AVPacket* p = picturePackets_.front();
+            picturePackets_.pop_front();
+            pictureBytes_ -= p->size;
+            Decode(video_, p, true);
+            av_packet_free(&p);
+        } else if (!demuxDone_) {
+            ReadPacket();
+        } else {
+            // What the decoder still holds comes out, then the picture is over.
+            Decode(video_, nullptr, true);
+            videoDone_ = true;
+        }
     }
 }
 
@@ -258,18 +278,23 @@ bool TOpenMovie::ReadPacket() {
     if (r == AVERROR(EAGAIN))
         return true;
     if (r < 0) {
-        // The end of the file and a read error alike: what the decoders
-        // still hold comes out, then the movie is over.
+        // The end of the file and a read error alike end the movie once
+        // what was read has played.
         demuxDone_ = true;
-        Decode(video_, nullptr, true);
-        if (sound_)
+        if (HasSound())
             Decode(sound_, nullptr, false);
-        videoDone_ = true;
         return false;
     }
-    if (pkt_->stream_index == videoIndex_)
-        Decode(video_, pkt_, true);
-    else if (pkt_->stream_index == soundIndex_ && HasSound())
+    if (pkt_->stream_index == videoIndex_) {
+        AVPacket* keep = av_packet_alloc();
+        if (!keep) {
+            failed_ = true;
+        } else {
+            av_packet_move_ref(keep, pkt_);
+            pictureBytes_ += keep->size;
+            picturePackets_.push_back(keep);
+        }
+    } else if (pkt_->stream_index == soundIndex_ && HasSound())
         Decode(sound_, pkt_, false);
     av_packet_unref(pkt_);
     return !failed_;
