@@ -10,8 +10,8 @@ class TFrameSink {
 public:
     virtual ~TFrameSink() = default;
     // Stretches a frame of `width` x `height` pixels over `dest` of the client
-    // area (right and bottom exclusive). Pixels are 3 bytes each (blue, green,
-    // red), the top row first, rows `stride` bytes apart.
+    // area (right and bottom exclusive). Pixels are 4 bytes each (blue, green,
+    // red, unused), the top row first, rows `stride` bytes apart.
     virtual void PutFrame(const uint8_t* pixels, int32_t stride, int32_t width, int32_t height,
                           const TRect& dest) = 0;
 };

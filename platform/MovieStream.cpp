@@ -397,15 +397,15 @@ void TOpenMovie::TakeSound(AVFrame* f) {
 void TOpenMovie::Show(const TQueued& q) {
     const AVFrame* f = q.Frame;
     sws_ = sws_getCachedContext(sws_, f->width, f->height, static_cast<AVPixelFormat>(f->format),
-                                f->width, f->height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr,
+                                f->width, f->height, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr,
                                 nullptr, nullptr);
     if (!sws_) {
         failed_ = true;
         return;
     }
-    Pixels.resize(static_cast<size_t>(f->width) * f->height * 3);
+    Pixels.resize(static_cast<size_t>(f->width) * f->height * 4);
     uint8_t* dst[4] = {Pixels.data(), nullptr, nullptr, nullptr};
-    int dstStride[4] = {f->width * 3, 0, 0, 0};
+    int dstStride[4] = {f->width * 4, 0, 0, 0};
     sws_scale(sws_, f->data, f->linesize, 0, f->height, dst, dstStride);
     Width = f->width;
     Height = f->height;
@@ -514,7 +514,7 @@ TMoviePicture TMovieStream::Picture() const {
     const TOpenMovie* m = impl_->movie.get();
     if (!m || m->Shown < 0)
         return {};
-    return {m->Pixels.data(), m->Width * 3, m->Width, m->Height};
+    return {m->Pixels.data(), m->Width * 4, m->Width, m->Height};
 }
 
 int64_t TMovieStream::ShownFrame() const {

@@ -21,7 +21,7 @@ enum class TMovieStep {
     End,     // the movie is over, or broken
 };
 
-// A frame: 3 bytes a pixel (blue, green, red), the top row first.
+// A frame: 4 bytes a pixel (blue, green, red, unused), the top row first.
 struct TMoviePicture {
     const uint8_t* Pixels = nullptr;
     int32_t Stride = 0;

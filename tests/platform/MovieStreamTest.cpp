@@ -65,7 +65,7 @@ TTempDir* MovieStreamTest::dir_ = nullptr;
 
 // The picture's middle pixel as 0xRRGGBB.
 uint32_t Middle(const TMoviePicture& p) {
-    const uint8_t* px = p.Pixels + (p.Height / 2) * p.Stride + (p.Width / 2) * 3;
+    const uint8_t* px = p.Pixels + (p.Height / 2) * p.Stride + (p.Width / 2) * 4;
     return px[2] << 16 | px[1] << 8 | px[0];
 }
 
@@ -120,7 +120,7 @@ TEST_F(MovieStreamTest, RawVideoIsTimedAtItsOwnFrameRate) {
         if (frame >= 0) {
             EXPECT_EQ(s.Picture().Width, 50);
             EXPECT_EQ(s.Picture().Height, 30);
-            EXPECT_EQ(s.Picture().Stride, 150);
+            EXPECT_EQ(s.Picture().Stride, 200);
             ExpectColour(s.Picture(), MovieFrameColour(static_cast<int32_t>(frame)));
         }
     }

@@ -18,7 +18,7 @@ class TRecordingSink : public TFrameSink {
 public:
     void PutFrame(const uint8_t* pixels, int32_t stride, int32_t width, int32_t height,
                   const TRect& dest) override {
-        const uint8_t* px = pixels + (height / 2) * stride + (width / 2) * 3;
+        const uint8_t* px = pixels + (height / 2) * stride + (width / 2) * 4;
         frames.push_back({width, height, uint32_t(px[2] << 16 | px[1] << 8 | px[0]), dest});
     }
     std::vector<TRecordedFrame> frames;
