@@ -31,17 +31,17 @@ bool CoversJapanese(FcPattern* font) {
     return FcCharSetHasChar(cs, 0x3042) && FcCharSetHasChar(cs, 0x6F22);
 }
 
-TFontFile MatchFamily(const std::string& family) {
+TFontFile MatchFamily(FcConfig* config, const std::string& family) {
     TFontFile result;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern)
         return result;
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult res = FcResultNoMatch;
-    FcPattern* font = FcFontMatch(nullptr, pattern, &res);
+    FcPattern* font = FcFontMatch(config, pattern, &res);
     if (font) {
         FcChar8* file = nullptr;
         int index = 0;
@@ -57,13 +57,15 @@ TFontFile MatchFamily(const std::string& family) {
     return result;
 }
 
-TFontFile ResolveFace(const std::string& sjisFace) {
-    TFontFile f = MatchFamily(TFreeTypeGlyphSource::FamilyFor(sjisFace));
+TFontFile ResolveFace(FcConfig* config, const std::string& sjisFace) {
+    if (!config)
+        return {};
+    TFontFile f = MatchFamily(config, TFreeTypeGlyphSource::FamilyFor(sjisFace));
     if (f.Path.empty()) {
         // No Japanese face answers to the name: the closest standard one.
         std::string utf8 = SjisToUtf8(sjisFace);
         bool serif = Contains(utf8, "明朝") || Contains(utf8, "Mincho") || Contains(utf8, "mincho");
-        f = MatchFamily(serif ? "IPAMincho" : "IPAGothic");
+        f = MatchFamily(config, serif ? "IPAMincho" : "IPAGothic");
     }
     return f;
 }
@@ -79,7 +81,21 @@ FT_Fixed ToFtFixed(const TFixed& f) {
 
 } // namespace
 
+// A fontconfig configuration of our own, so that nothing of fontconfig's
+// process-wide default stays behind.
+struct TFcConfig {
+    FcConfig* Config = FcInitLoadConfigAndFonts();
+    TFcConfig() = default;
+    TFcConfig(const TFcConfig&) = delete;
+    TFcConfig& operator=(const TFcConfig&) = delete;
+    ~TFcConfig() {
+        if (Config)
+            FcConfigDestroy(Config);
+    }
+};
+
 struct TFreeTypeGlyphSource::TImpl {
+    std::unique_ptr<TFcConfig> Fc;
     FT_Library Library = nullptr;
     bool Tried = false;
     std::map<std::string, FT_Face> FacesByName; // null: the name has no font
@@ -95,7 +111,7 @@ struct TFreeTypeGlyphSource::TImpl {
     bool Init() {
         if (!Tried) {
             Tried = true;
-            FcInit();
+            Fc = std::make_unique<TFcConfig>();
             if (FT_Init_FreeType(&Library) != 0)
                 Library = nullptr;
         }
@@ -109,7 +125,7 @@ struct TFreeTypeGlyphSource::TImpl {
         if (it != FacesByName.end())
             return it->second;
         FT_Face face = nullptr;
-        TFontFile file = ResolveFace(sjisFace);
+        TFontFile file = ResolveFace(Fc->Config, sjisFace);
         if (!file.Path.empty()) {
             std::string key = file.Path + "#" + std::to_string(file.Index);
             auto f = FacesByFile.find(key);
@@ -176,8 +192,8 @@ std::string TFreeTypeGlyphSource::FamilyFor(const std::string& sjisFace) {
 }
 
 std::string TFreeTypeGlyphSource::FontFileFor(const std::string& sjisFace) {
-    FcInit();
-    return ResolveFace(sjisFace).Path;
+    TFcConfig fc;
+    return ResolveFace(fc.Config, sjisFace).Path;
 }
 
 const TFont* TFreeTypeGlyphSource::SelectFont(const TFont* font) {
