@@ -48,12 +48,15 @@ TDIBBox::TDIBBox() {
         GrayAlpha[v] = static_cast<uint8_t>(std::trunc(std::pow(v * 0.015625, 0.3) * 255 + 0.5));
     for (int i = 0; i < 16; ++i)
         TextColorRef[i] = Palette[i].Red + Palette[i].Green * 256u + Palette[i].Blue * 65536u;
+    DefaultLayout.Name = "Default";
 }
 
 TDIBBox::~TDIBBox() {
     ClearNamedUnits();
     Screen.reset();
     Units.clear();
+    ClearTextLayouts();
+    FontCash.reset();
     CloseMovie();
     ReleaseDirectDraw();
 }

@@ -6,7 +6,10 @@
 #pragma once
 
 #include "platform/Files.h"
+#include "platform/Font.h"
 #include "platform/FrameSink.h"
+#include "platform/FreeTypeGlyphs.h"
+#include "platform/GlyphSource.h"
 #include "platform/MovieStream.h"
 #include "platform/PresentTarget.h"
 #include "platform/Random.h"
@@ -14,7 +17,9 @@
 #include "resource/Bal.h"
 #include "resource/Dibunit.h"
 #include "resource/Mbf.h"
+#include "screen/Fontcash.h"
 #include "screen/Soanm.h"
+#include "screen/Txtlayout.h"
 
 #include <cstdint>
 #include <memory>
@@ -153,6 +158,60 @@ public:
     void DrawAlpha(TDIBUnit* dst, TDIBUnit* bg, TDIBUnit* overlay, int32_t x, int32_t y);
 
     // ---- Text: glyph caches, layouts, character drawing (Dibbox_Text.cpp)
+    // Glyphs come from glyphs (borrowed) instead of the installed fonts.
+    explicit TDIBBox(TGlyphSource* glyphs);
+    // Whether the box font gives grey-level glyphs; switches Antialias off
+    // when it does not.
+    bool CanAntialiasText();
+
+    tagTXTLAYOUT* AddTextLayout();
+    int GetTextLayoutCount() const { return static_cast<int>(Layouts.size()); }
+    tagTXTLAYOUT* GetTextLayout(int n) const;
+    tagTXTLAYOUT* FindTextLayout(const std::string& name) const;
+    void SelectFirstTextLayout(tagTXTLAYOUT* fallback);
+    void CreateFontCash(int capacity);
+    void AttachFontCash(tagTXTLAYOUT* layout, int capacity);
+    void ClearFontCash();
+    void UpdateLayoutRect(tagTXTLAYOUT* layout);
+    void ClearTextLayouts();
+
+    // Lead bytes of the zero-terminated s, each taking its trail byte along.
+    static int CountDoubleByteChars(const char* s);
+    // text stays the caller's and must live while the line is drawn.
+    void BeginText(tagTXTLAYOUT* layout, int row, const char* text);
+    // A null target is the back buffer.
+    bool BeginPutChar(TDIBUnit* target, tagTXTLAYOUT* layout, int dx, int dy);
+    int PutChar(tagTXTLAYOUT* layout, uint16_t code);
+    void EndPutChar(tagTXTLAYOUT* layout);
+    void NewLine(tagTXTLAYOUT* layout);
+    void DrawLayoutText(TDIBUnit* target, tagTXTLAYOUT* layout);
+    void DrawText(TDIBUnit* target, tagTXTLAYOUT* layout, const std::string& text);
+    int GetColumnX(const tagTXTLAYOUT* layout, int n) const;
+    int GetRowY(const tagTXTLAYOUT* layout, int n) const;
+    // The glyph passes draw the bitmap at GlyphBits and return its left
+    // edge, or -1 when its top-left corner lies outside the target.
+    int BlitGlyph(const TGlyphMetrics* metrics, TDIBUnit* target, int charHeight, int y, int x);
+    int BlitGlyphShadow(const TGlyphMetrics* metrics, TDIBUnit* target, int charHeight, int y,
+                        int x);
+    int BlitGlyphOutlined(const TGlyphMetrics* metrics, TDIBUnit* target, int charHeight, int y,
+                          int x);
+    int BlitGrayGlyph(const TGlyphMetrics* metrics, TDIBUnit* target, int charHeight,
+                      int maxCharWidth, int y, int x);
+    int BlitMonoGlyph(const TGlyphMetrics* metrics, TDIBUnit* target, int charHeight,
+                      int maxCharWidth, int y, int x);
+
+    static constexpr uint32_t kGlyphBufferSize = 4096;
+    std::unique_ptr<TGlyphSource> OwnedGlyphs = std::make_unique<TFreeTypeGlyphSource>();
+    TGlyphSource* Glyphs = OwnedGlyphs.get(); // the back buffer's font calls
+    TMat2 GlyphMatrix = IdentityMat2();
+    const uint8_t* GlyphBits = nullptr;
+    std::unique_ptr<uint8_t[]> GlyphBuffer = std::make_unique<uint8_t[]>(kGlyphBufferSize);
+    std::vector<std::unique_ptr<tagTXTLAYOUT>> Layouts;
+    int32_t CurrentLayoutIndex = -1;
+    tagTXTLAYOUT DefaultLayout; // named "Default", never in Layouts
+    tagTXTLAYOUT* CurrentLayout = &DefaultLayout;
+    std::unique_ptr<TFont> Font = std::make_unique<TFont>();
+    std::unique_ptr<TFontCash> FontCash;
 
     // ---- Movies (Dibbox_Movie.cpp)
     // Frames go straight to the window's client area, never through the back

@@ -1,0 +1,5 @@
+#include "platform/Font.h"
+
+TFont::TFont()
+    // "ＭＳ Ｐゴシック"
+    : Name("\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e") {}
