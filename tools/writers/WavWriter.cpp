@@ -77,7 +77,7 @@ std::vector<uint8_t> BuildWav(const TPcmData& pcm, const TWavOptions& options) {
         // cbSize, valid bits, channel mask, then the sub-format GUID whose
         // first two bytes are the plain tag.
         w.U16(22).U16(static_cast<uint16_t>(bits)).U32(0);
-        w.U16(tag).U16(0x0000).U16(0x0010).U8(0x80).U8(0x00).U8(0x00).U8(0xAA).U8(0x00).U8(0x38);
+        w.U16(tag).U16(0).U16(0).U16(0x0010).U8(0x80).U8(0x00).U8(0x00).U8(0xAA).U8(0x00).U8(0x38);
         w.U8(0x9B).U8(0x71);
     }
     if (options.listChunk)
