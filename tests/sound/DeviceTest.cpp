@@ -107,12 +107,14 @@ TEST_F(DiskDevice, MusicAndEffectsAreHeardAndStop) {
     std::vector<int16_t> mix = Mix();
     const size_t frames = mix.size() / 2;
     ASSERT_GT(frames, Frames(1500));
-    // Somewhere a full second in which both play, and at the end silence.
-    size_t start = 0;
-    while (start < frames && mix[2 * start] == 0 && mix[2 * start + 1] == 0)
-        ++start;
-    EXPECT_GE(ToneLevel(mix, start + Frames(200), start + Frames(800), 440), 0.45);
-    EXPECT_GE(ToneLevel(mix, start + Frames(200), start + Frames(800), 1000), 0.45);
+    // The wave started after the music, at a moment the device's pace
+    // decides; from then on, stretches where both sound at full volume.
+    int both = 0;
+    for (size_t at = 0; at + Frames(100) <= frames; at += Frames(50))
+        if (ToneLevel(mix, at, at + Frames(100), 440) >= 0.45 &&
+            ToneLevel(mix, at, at + Frames(100), 1000) >= 0.45)
+            ++both;
+    EXPECT_GE(both, 10);
     EXPECT_EQ(Rms(mix, frames - Frames(200), frames), 0.0);
 }
 
