@@ -1,0 +1,52 @@
+#include "SoundTestSupport.h"
+
+#include "tools/writers/OggVorbisWriter.h"
+#include "tools/writers/WavWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+double Rms(const std::vector<int16_t>& s, size_t from, size_t to) {
+    to = std::min(to, s.size() / 2);
+    if (from >= to)
+        return 0;
+    double sum = 0;
+    for (size_t i = 2 * from; i < 2 * to; ++i) {
+        double v = s[i] / 32768.0;
+        sum += v * v;
+    }
+    return std::sqrt(sum / static_cast<double>(2 * (to - from)));
+}
+
+double ToneLevel(const std::vector<int16_t>& s, size_t from, size_t to, double freq) {
+    to = std::min(to, s.size() / 2);
+    if (from >= to)
+        return 0;
+    const double w = 2 * std::numbers::pi * freq / kRate;
+    const double coeff = 2 * std::cos(w);
+    double s1 = 0, s2 = 0;
+    for (size_t i = from; i < to; ++i) {
+        double s0 = s[2 * i] / 32768.0 + coeff * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    double power = s1 * s1 + s2 * s2 - coeff * s1 * s2;
+    return 2 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(to - from);
+}
+
+size_t SoundingFrames(const std::vector<int16_t>& s) {
+    size_t n = 0;
+    for (size_t i = 0; i + 1 < s.size(); i += 2)
+        if (s[i] != 0 || s[i + 1] != 0)
+            ++n;
+    return n;
+}
+
+std::vector<uint8_t> ToneWav(double freq, int ms, int rate, int channels) {
+    return BuildWav(MakeTone(freq, ms, rate, channels));
+}
+
+std::vector<uint8_t> ToneOgg(double freq, int ms, int rate, int channels) {
+    return BuildOggVorbis(MakeTone(freq, ms, rate, channels));
+}

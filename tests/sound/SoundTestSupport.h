@@ -1,0 +1,27 @@
+// What the sound tests share: tone files written with the writers, and
+// measurements of mixed 16-bit stereo output.
+#pragma once
+
+#include "tools/writers/Pcm.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int kRate = 44100;
+
+// Frames of `ms` milliseconds at the output rate.
+constexpr size_t Frames(int ms) {
+    return static_cast<size_t>(kRate) * static_cast<size_t>(ms) / 1000;
+}
+
+// Root mean square of both channels over frames [from, to), 0..1.
+double Rms(const std::vector<int16_t>& s, size_t from, size_t to);
+// Amplitude (0..1) of the `freq` Hz component of the left channel over
+// frames [from, to), by a Goertzel filter.
+double ToneLevel(const std::vector<int16_t>& s, size_t from, size_t to, double freq);
+// Frames whose left or right sample is not 0.
+size_t SoundingFrames(const std::vector<int16_t>& s);
+
+std::vector<uint8_t> ToneWav(double freq, int ms, int rate = kRate, int channels = 1);
+std::vector<uint8_t> ToneOgg(double freq, int ms, int rate = kRate, int channels = 1);
