@@ -2,18 +2,14 @@
 
 #include "screen/BlendSpans.h"
 
-#include <cstddef>
-
 namespace {
 
-constexpr int32_t kPacked = 3;
-
-bool Packed(int32_t stepA, int32_t stepDst, int32_t stepB) {
-    return stepA == kPacked && stepDst == kPacked && stepB == kPacked;
-}
-
-size_t Bytes(int32_t count) {
-    return static_cast<size_t>(count) * kPacked;
+// Rows of 24-bit pixels, every pixel or every other one, go through the span
+// loops; 1 or 2 is the pixel step, 0 any other layout.
+int32_t PackedPixelStep(int32_t stepA, int32_t stepDst, int32_t stepB) {
+    if (stepA != stepDst || stepB != stepDst)
+        return 0;
+    return stepDst == 3 ? 1 : (stepDst == 6 ? 2 : 0);
 }
 
 } // namespace
@@ -27,9 +23,9 @@ void BlendRowByTables(const uint8_t* tableA, const uint8_t* tableB, const uint8_
     // registers; checking the two rows costs far less than one screen row.
     uint32_t alphaA = 0;
     uint32_t alphaB = 0;
-    if (Packed(stepA, stepDst, stepB) && IsMultiplyRow(tableA, alphaA) &&
-        IsMultiplyRow(tableB, alphaB)) {
-        BlendSpanRounded(dst, srcA, srcB, Bytes(count), alphaA, alphaB);
+    const int32_t packed = PackedPixelStep(stepA, stepDst, stepB);
+    if (packed != 0 && IsMultiplyRow(tableA, alphaA) && IsMultiplyRow(tableB, alphaB)) {
+        BlendSpanRounded(dst, srcA, srcB, static_cast<size_t>(count), alphaA, alphaB, packed == 2);
         return;
     }
     for (int32_t i = 0; i < count; ++i) {
@@ -47,8 +43,9 @@ void BlendRowMMX(const uint8_t* srcA, uint8_t* dst, const uint8_t* srcB, int32_t
     if (count < 1)
         return;
     const uint32_t a = static_cast<uint32_t>(alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha));
-    if (Packed(stepA, stepDst, stepB)) {
-        BlendSpanTruncated(dst, srcA, srcB, Bytes(count), a);
+    const int32_t packed = PackedPixelStep(stepA, stepDst, stepB);
+    if (packed != 0) {
+        BlendSpanTruncated(dst, srcA, srcB, static_cast<size_t>(count), a, packed == 2);
         return;
     }
     const uint32_t b = 255 - a;

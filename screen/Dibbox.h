@@ -126,6 +126,31 @@ public:
     std::optional<TBrush> Brush;
 
     // ---- Blends and rule wipes (Dibbox_Blend.cpp)
+    // Only the three colour bytes of a destination pixel are written; dst null
+    // means the back buffer. Images that do not cover the clipped area (bg,
+    // mask, or depths under 24 bits) make an operation draw nothing.
+
+    // dst = src over bg with the opacity (0..255); src placed at (x, y), bg read
+    // at the destination's coordinates. Modes 1 and 2 blend every other pixel,
+    // odd source rows shifted one pixel right; the row routine follows UseMMX.
+    void BlendDraw(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, int32_t x, int32_t y,
+                   int32_t opacity, int32_t mode);
+    // dst = src where the mask byte is below (above) the threshold, else bg;
+    // src at (0, 0); the mask is read from its top-left. A null mask: nothing.
+    void RuleWipeBelow(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask,
+                       uint32_t threshold);
+    void RuleWipeAbove(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask,
+                       uint32_t threshold);
+    // dst = src over bg with the opacity clamp(mask byte + offset, 0, 255).
+    // RuleBlend2 is the same; the transitions call it with src and bg exchanged.
+    void RuleBlend(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t offset,
+                   int32_t unused = 0);
+    void RuleBlend2(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t offset,
+                    int32_t unused = 0);
+    // dst = the 32-bit overlay over bg by its own alpha, the overlay placed at
+    // (x, y) of bg; dst and bg are read and written at the same coordinates and
+    // must have the same size. Null arguments mean the back buffer.
+    void DrawAlpha(TDIBUnit* dst, TDIBUnit* bg, TDIBUnit* overlay, int32_t x, int32_t y);
 
     // ---- Text: glyph caches, layouts, character drawing (Dibbox_Text.cpp)
 

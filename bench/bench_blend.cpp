@@ -1,0 +1,257 @@
+// Times, on 800x600 24-bit images, the screen operations every transition is
+// built from, with memcpy of one image and SDL's alpha-modulated blit of the
+// same size as references, and prints each time as a ratio to both.
+//
+//   bench_blend [Google Benchmark flags, e.g. --benchmark_repetitions=5]
+#include "screen/BlendRows.h"
+#include "screen/Dibbox.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr double kImageBytes = double(kWidth) * kHeight * 3;
+
+void Scribble(TDIBUnit* u, uint32_t seed) {
+    // A cheap deterministic pattern so that no blend degenerates to a copy.
+    uint32_t v = seed;
+    const size_t n = static_cast<size_t>(u->Stride) * u->Height;
+    for (size_t i = 0; i < n; ++i) {
+        v = v * 1664525u + 1013904223u;
+        u->Bits[i] = static_cast<uint8_t>(v >> 24);
+    }
+}
+
+struct TFixture {
+    TDIBBox box;
+    TDIBUnit* src = nullptr;
+    TDIBUnit* bg = nullptr;
+    TDIBUnit* store = nullptr;
+    std::unique_ptr<TDIBUnit> mask = std::make_unique<TDIBUnit>();
+    std::unique_ptr<TDIBUnit> overlay = std::make_unique<TDIBUnit>();
+    std::vector<uint8_t> plainA = std::vector<uint8_t>(kImageBytes);
+    std::vector<uint8_t> plainB = std::vector<uint8_t>(kImageBytes);
+    SDL_Surface* sdlSrc = nullptr;
+    SDL_Surface* sdlDst = nullptr;
+
+    TFixture() {
+        box.CreateScreen(kWidth, kHeight);
+        src = box.NewUnit(kWidth, kHeight, "Src");
+        bg = box.NewUnit(kWidth, kHeight, "Bg");
+        store = box.NewUnit(kWidth, kHeight, "Store");
+        mask->CreateBlank(kWidth, kHeight, 8);
+        overlay->CreateBlank(kWidth, kHeight, 32);
+        overlay->AlphaBytes = 1;
+        Scribble(src, 1);
+        Scribble(bg, 2);
+        Scribble(store, 3);
+        Scribble(box.Screen.get(), 4);
+        Scribble(mask.get(), 5);
+        Scribble(overlay.get(), 6);
+        std::memcpy(plainA.data(), src->Bits, plainA.size());
+
+        sdlSrc = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 24, SDL_PIXELFORMAT_BGR24);
+        sdlDst = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 24, SDL_PIXELFORMAT_BGR24);
+        for (int y = 0; y < kHeight; ++y) {
+            std::memcpy(static_cast<uint8_t*>(sdlSrc->pixels) + y * sdlSrc->pitch,
+                        src->GetScanLine(y), kWidth * 3);
+            std::memcpy(static_cast<uint8_t*>(sdlDst->pixels) + y * sdlDst->pitch,
+                        bg->GetScanLine(y), kWidth * 3);
+        }
+        SDL_SetSurfaceBlendMode(sdlSrc, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceAlphaMod(sdlSrc, 128);
+    }
+    ~TFixture() {
+        SDL_FreeSurface(sdlSrc);
+        SDL_FreeSurface(sdlDst);
+    }
+};
+
+TFixture& Fx() {
+    static TFixture fx;
+    return fx;
+}
+
+// Bytes each operation reads and writes, in images' worth (memcpy moves 2).
+const std::map<std::string, double> kTouched = {
+    {"memcpy", 2.0},
+    {"SDL_BlitSurface alpha-mod", 3.0},
+    {"BlendDraw mode 0, MMX row", 3.0},
+    {"BlendDraw mode 0, table row", 3.0},
+    {"BlendDraw mode 1, MMX row", 1.5 + 1.0},
+    {"RuleBlend", 3.0 + 1.0 / 3},
+    {"RuleWipeBelow", 3.0 + 1.0 / 3},
+    {"DrawAlpha, 32-bit overlay", 2.0 + 4.0 / 3},
+    {"Draw, 24-bit copy", 2.0},
+};
+
+void Touches(benchmark::State& state, const std::string& name) {
+    state.SetBytesProcessed(
+        static_cast<int64_t>(state.iterations() * kImageBytes * kTouched.at(name)));
+}
+
+void Memcpy(benchmark::State& state) {
+    TFixture& fx = Fx();
+    for (auto _ : state) {
+        std::memcpy(fx.plainB.data(), fx.plainA.data(), fx.plainA.size());
+        benchmark::ClobberMemory();
+    }
+    Touches(state, "memcpy");
+}
+
+void SdlAlphaBlit(benchmark::State& state) {
+    TFixture& fx = Fx();
+    for (auto _ : state) {
+        SDL_BlitSurface(fx.sdlSrc, nullptr, fx.sdlDst, nullptr);
+        benchmark::ClobberMemory();
+    }
+    Touches(state, "SDL_BlitSurface alpha-mod");
+}
+
+void BlendDraw(benchmark::State& state, bool mmx, int mode, const char* name) {
+    TFixture& fx = Fx();
+    fx.box.UseMMX = mmx;
+    int opacity = 0;
+    for (auto _ : state) {
+        fx.box.BlendDraw(nullptr, fx.src, fx.bg, 0, 0, opacity, mode);
+        opacity = (opacity + 1) & 255;
+        benchmark::ClobberMemory();
+    }
+    Touches(state, name);
+}
+
+void BlendDrawMMX(benchmark::State& state) {
+    BlendDraw(state, true, 0, "BlendDraw mode 0, MMX row");
+}
+void BlendDrawTables(benchmark::State& state) {
+    BlendDraw(state, false, 0, "BlendDraw mode 0, table row");
+}
+void BlendDrawEveryOther(benchmark::State& state) {
+    BlendDraw(state, true, 1, "BlendDraw mode 1, MMX row");
+}
+
+void RuleBlend(benchmark::State& state) {
+    TFixture& fx = Fx();
+    int offset = -255;
+    for (auto _ : state) {
+        fx.box.RuleBlend(nullptr, fx.src, fx.bg, fx.mask.get(), offset, 0);
+        offset = offset >= 255 ? -255 : offset + 1;
+        benchmark::ClobberMemory();
+    }
+    Touches(state, "RuleBlend");
+}
+
+void RuleWipeBelow(benchmark::State& state) {
+    TFixture& fx = Fx();
+    uint32_t threshold = 0;
+    for (auto _ : state) {
+        fx.box.RuleWipeBelow(nullptr, fx.src, fx.bg, fx.mask.get(), threshold);
+        threshold = (threshold + 1) & 255;
+        benchmark::ClobberMemory();
+    }
+    Touches(state, "RuleWipeBelow");
+}
+
+void DrawAlpha(benchmark::State& state) {
+    TFixture& fx = Fx();
+    for (auto _ : state) {
+        fx.box.DrawAlpha(nullptr, fx.store, fx.overlay.get(), 0, 0);
+        benchmark::ClobberMemory();
+    }
+    Touches(state, "DrawAlpha, 32-bit overlay");
+}
+
+void DrawCopy(benchmark::State& state) {
+    TFixture& fx = Fx();
+    for (auto _ : state) {
+        fx.box.Draw(nullptr, fx.src, 0, 0);
+        benchmark::ClobberMemory();
+    }
+    Touches(state, "Draw, 24-bit copy");
+}
+
+// Keeps every run's time by name for the ratio table printed at the end.
+class TCollector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            // With repetitions, keep the median (or the last plain run).
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
+                continue;
+            std::string name = r.run_name.function_name;
+            times[name] = r.GetAdjustedRealTime() * Scale(r.time_unit);
+            if (std::find(order.begin(), order.end(), name) == order.end())
+                order.push_back(name);
+        }
+    }
+
+    std::map<std::string, double> times; // microseconds
+    std::vector<std::string> order;
+
+private:
+    static double Scale(benchmark::TimeUnit u) {
+        switch (u) {
+        case benchmark::kNanosecond:
+            return 1e-3;
+        case benchmark::kMicrosecond:
+            return 1.0;
+        case benchmark::kMillisecond:
+            return 1e3;
+        default:
+            return 1e6;
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::RegisterBenchmark("memcpy", Memcpy)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("SDL_BlitSurface alpha-mod", SdlAlphaBlit)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BlendDraw mode 0, MMX row", BlendDrawMMX)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BlendDraw mode 0, table row", BlendDrawTables)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BlendDraw mode 1, MMX row", BlendDrawEveryOther)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("RuleBlend", RuleBlend)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("RuleWipeBelow", RuleWipeBelow)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("DrawAlpha, 32-bit overlay", DrawAlpha)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Draw, 24-bit copy", DrawCopy)->Unit(benchmark::kMicrosecond);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TCollector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::Shutdown();
+
+    const auto mem = collector.times.find("memcpy");
+    const auto sdl = collector.times.find("SDL_BlitSurface alpha-mod");
+    if (mem == collector.times.end() || sdl == collector.times.end())
+        return 0;
+    // "per byte" compares time per byte read and written with memcpy's.
+    std::printf("\n%-30s %10s %10s %14s %10s\n", "800x600x24", "us", "x memcpy", "x memcpy/byte",
+                "x SDL blit");
+    for (const std::string& name : collector.order) {
+        const double t = collector.times[name];
+        const double perByte = (t / kTouched.at(name)) / (mem->second / kTouched.at("memcpy"));
+        std::printf("%-30s %10.1f %10.2f %14.2f %10.2f\n", name.c_str(), t, t / mem->second,
+                    perByte, t / sdl->second);
+    }
+    return 0;
+}
