@@ -146,10 +146,11 @@ TEST_F(Menu, HoverShowsTheFocusImageAndTellsTheOwner) {
     EXPECT_EQ(menu->LastName, "");
     EXPECT_TRUE(menu->HitTest(45, 5)); // checked: S, no sound, no focus
     EXPECT_EQ(ScreenAt(41, 1), 6);
-    EXPECT_FALSE(menu->HitTest(25, 5)); // disabled: never hovered... the hover goes
-    EXPECT_EQ(menu->HoverIndex, 2);
-    EXPECT_TRUE(menu->HitTest(150, 90));
+    EXPECT_TRUE(menu->HitTest(25, 5)); // disabled: never hovered, so all items are left
+    EXPECT_EQ(menu->HoverIndex, -1);
     EXPECT_EQ(ScreenAt(1, 1), 1);
+    EXPECT_EQ(ScreenAt(21, 1), 4);
+    EXPECT_FALSE(menu->HitTest(150, 90));
     EXPECT_EQ(calls, (std::vector<std::string>{"sound 1", "focus 0", "sound 2", "unfocus -1"}));
 }
 
@@ -196,8 +197,8 @@ TEST_F(Menu, PressesClickCancelAndToggle) {
 TEST_F(Menu, SliderDragsDifferByDirection) {
     auto menu = Build({{"NV_V", Image(0, 100, 4, 4, 1)},
                        {"SV_V", Image(0, 300, 4, 4, 2)},
-                       {"NH_H", Image(100, 0, 4, 4, 3)},
-                       {"SH_H", Image(300, 0, 4, 4, 4)}});
+                       {"NH_H", Image(100, 0, 10, 4, 3)},
+                       {"SH_H", Image(300, 0, 10, 4, 4)}});
     for (int i = 0; i < 2; ++i) {
         menu->SetSliderMax(i, 100);
         menu->SetSliderValue(i, 0);
