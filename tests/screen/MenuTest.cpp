@@ -254,4 +254,23 @@ TEST_F(Menu, MenusFromBigBanksKeepTheirImages) {
         EXPECT_EQ(ScreenAt(i * 10 + 1, 1), i + 1);
 }
 
+TEST_F(Menu, OverABackgroundImagesAreBlendedByTheirAlpha) {
+    TPicture half;
+    half.Width = 4;
+    half.Height = 4;
+    half.Bits = 32;
+    half.Pixels.assign(64, 0);
+    for (size_t i = 0; i < half.Pixels.size(); i += 4) {
+        half.Pixels[i] = 200; // blue
+        half.Pixels[i + 3] = 128;
+    }
+    auto menu = Build({{"N_A", WriteBmp(half)}, {"N_B", Image(10, 0, 4, 4, 9)}});
+    TDIBUnit* back = box.NewUnit(200, 100, "back");
+    box.Fill(back, 0, 0, 100);
+    menu->Background = back;
+    menu->Draw();
+    EXPECT_EQ(ScreenAt(1, 1), box.MulTable[128][200] + box.MulTable[127][100]);
+    EXPECT_EQ(ScreenAt(11, 1), 0); // 24-bit images are not drawn over a background
+}
+
 } // namespace
