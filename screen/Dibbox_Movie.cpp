@@ -52,6 +52,10 @@ void TDIBBox::PlayMovie() {
     if (MoviePlaying || !MovieOpen)
         return;
     MoviePlaying = MovieStream->Run() ? 1 : 0;
+    // A movie that cannot start is closed, so the shell's stop (which closes
+    // only a playing one) leaves the movie side ready for the next.
+    if (!MoviePlaying)
+        CloseMovie();
 }
 
 void TDIBBox::UpdateMovie() {

@@ -106,6 +106,8 @@ TEST_F(MovieStreamTest, FramesComeWhenDueAndLateOnesAreDropped) {
     EXPECT_EQ(audio->Rate, 44100);
     EXPECT_EQ(audio->Channels, 2);
     EXPECT_NEAR(static_cast<double>(audio->Queued), 0.4 * 44100 * 4, 2 * 1152 * 4);
+    // The tone's samples came through, in the machine's byte order.
+    EXPECT_NEAR(audio->Peak, 8000, 1000);
     EXPECT_EQ(audio->Destroyed, 1);
 }
 

@@ -6,6 +6,9 @@
 #include "platform/MovieAudio.h"
 #include "support/TestSupport.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 struct TFakeMovieAudioState {
@@ -17,6 +20,7 @@ struct TFakeMovieAudioState {
     int32_t Channels = 0;
     uint64_t Queued = 0; // bytes ever queued
     uint64_t Played = 0; // bytes taken
+    int32_t Peak = 0;    // the largest sample queued, in magnitude
     int Made = 0;
     int Destroyed = 0;
 };
@@ -40,7 +44,12 @@ public:
         last_ = clock_.now;
         return true;
     }
-    void Queue(const uint8_t*, uint32_t count) override {
+    void Queue(const uint8_t* bytes, uint32_t count) override {
+        for (uint32_t i = 0; i + 1 < count; i += 2) {
+            int16_t v;
+            std::memcpy(&v, bytes + i, 2);
+            state_->Peak = std::max(state_->Peak, std::abs(int32_t(v)));
+        }
         Advance();
         state_->Queued += count;
     }
