@@ -7,12 +7,24 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <vector>
+
+// Readable failure messages.
+inline void PrintTo(const TRect& r, std::ostream* os) {
+    *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
+}
+inline void PrintTo(const TPoint& p, std::ostream* os) {
+    *os << "(" << p.X << ", " << p.Y << ")";
+}
 
 struct TBgr {
     uint8_t B = 0, G = 0, R = 0;
     bool operator==(const TBgr&) const = default;
 };
+inline void PrintTo(const TBgr& c, std::ostream* os) {
+    *os << "bgr(" << int(c.B) << ", " << int(c.G) << ", " << int(c.R) << ")";
+}
 
 // Pixel (x, y), counted from the top-left like the operations count.
 inline uint8_t* At(TDIBUnit& u, int32_t x, int32_t y) {
