@@ -1,0 +1,378 @@
+#include "platform/Window.h"
+
+#include "platform/ShiftJis.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// SDL key symbols to the virtual-key codes the game's key handlers expect.
+uint16_t VirtualKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<uint16_t>('A' + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<uint16_t>('0' + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<uint16_t>(VK_F1 + (k - SDLK_F1));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return static_cast<uint16_t>(VK_NUMPAD0 + 1 + (k - SDLK_KP_1));
+    switch (k) {
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_TAB:
+        return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return VK_MENU;
+    case SDLK_PAUSE:
+        return VK_PAUSE;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
+    case SDLK_END:
+        return VK_END;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_INSERT:
+        return VK_INSERT;
+    case SDLK_DELETE:
+        return VK_DELETE;
+    case SDLK_KP_0:
+        return VK_NUMPAD0;
+    case SDLK_KP_MULTIPLY:
+        return VK_MULTIPLY;
+    case SDLK_KP_PLUS:
+        return VK_ADD;
+    case SDLK_KP_MINUS:
+        return VK_SUBTRACT;
+    case SDLK_KP_PERIOD:
+        return VK_DECIMAL;
+    case SDLK_KP_DIVIDE:
+        return VK_DIVIDE;
+    default:
+        return 0;
+    }
+}
+
+bool MouseButton(uint8_t sdlButton, int32_t& button) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+        button = mbLeft;
+        return true;
+    case SDL_BUTTON_RIGHT:
+        button = mbRight;
+        return true;
+    case SDL_BUTTON_MIDDLE:
+        button = mbMiddle;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TGameWindow::~TGameWindow() {
+    Destroy();
+}
+
+bool TGameWindow::Create(const std::string& sjisTitle, bool visible) {
+    if (window_)
+        return true;
+    // Closing the window is the game's Close event only; it decides itself
+    // whether to end.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    videoStarted_ = true;
+    const std::string title = SjisToUtf8(sjisTitle);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kClientWidth, kClientHeight, visible ? 0 : SDL_WINDOW_HIDDEN);
+    if (window_)
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (window_ && !renderer_)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_) {
+        // A window shown bigger (full screen) scales the picture, and mouse
+        // positions come back in client pixels.
+        SDL_RenderSetLogicalSize(renderer_, kClientWidth, kClientHeight);
+        screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, kClientWidth, kClientHeight);
+    }
+    if (!screen_) {
+        Destroy();
+        return false;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(screen_, nullptr, &pixels, &pitch) == 0) {
+        for (int32_t y = 0; y < kClientHeight; ++y) {
+            uint8_t* row = static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch;
+            for (int32_t x = 0; x < kClientWidth; ++x) {
+                row[4 * x + 0] = row[4 * x + 1] = row[4 * x + 2] = 0;
+                row[4 * x + 3] = 255;
+            }
+        }
+        SDL_UnlockTexture(screen_);
+    }
+    Render(screen_);
+    return true;
+}
+
+void TGameWindow::Destroy() {
+    if (frame_)
+        SDL_DestroyTexture(frame_);
+    if (screen_)
+        SDL_DestroyTexture(screen_);
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+    frame_ = nullptr;
+    screen_ = nullptr;
+    shown_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    frameWidth_ = frameHeight_ = 0;
+    pending_.clear();
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoStarted_ = false;
+    }
+}
+
+void TGameWindow::Show() {
+    if (window_)
+        SDL_ShowWindow(window_);
+}
+
+TPoint TGameWindow::ClientSize() const {
+    if (!window_)
+        return {0, 0};
+    return {kClientWidth, kClientHeight};
+}
+
+void TGameWindow::Render(SDL_Texture* texture) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    shown_ = texture;
+}
+
+void TGameWindow::PutPixels(const uint8_t* bits, int32_t stride, int32_t width, int32_t height,
+                            int32_t bytesPerPixel, const TRect& area) {
+    if (!screen_ || !bits || (bytesPerPixel != 3 && bytesPerPixel != 4) || width <= 0 ||
+        height <= 0 || stride < width * bytesPerPixel)
+        return;
+    const int32_t left = std::max(area.Left, 0);
+    const int32_t top = std::max(area.Top, 0);
+    const int32_t right = std::min({area.Right, width, kClientWidth});
+    const int32_t bottom = std::min({area.Bottom, height, kClientHeight});
+    if (right <= left || bottom <= top)
+        return;
+    const SDL_Rect rect{left, top, right - left, bottom - top};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(screen_, &rect, &pixels, &pitch) != 0)
+        return;
+    for (int32_t y = top; y < bottom; ++y) {
+        // Row 0 of the image is its bottom row.
+        const uint8_t* s = bits +
+                           static_cast<size_t>(height - 1 - y) * static_cast<size_t>(stride) +
+                           static_cast<size_t>(left) * bytesPerPixel;
+        uint8_t* d = static_cast<uint8_t*>(pixels) + static_cast<size_t>(y - top) * pitch;
+        for (int32_t x = left; x < right; ++x, s += bytesPerPixel, d += 4) {
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+            d[3] = 255;
+        }
+    }
+    SDL_UnlockTexture(screen_);
+    Render(screen_);
+}
+
+void TGameWindow::PutFrame(const uint8_t* pixels, int32_t stride, int32_t width, int32_t height,
+                           TFramePixels format) {
+    if (!renderer_ || !pixels || width <= 0 || height <= 0 || stride < width * 3)
+        return;
+    if (!frame_ || width != frameWidth_ || height != frameHeight_ || format != frameFormat_) {
+        if (frame_)
+            SDL_DestroyTexture(frame_);
+        if (shown_ == frame_)
+            shown_ = screen_;
+        const uint32_t sdlFormat =
+            format == TFramePixels::Bgr24 ? SDL_PIXELFORMAT_BGR24 : SDL_PIXELFORMAT_RGB24;
+        frame_ =
+            SDL_CreateTexture(renderer_, sdlFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+        frameWidth_ = frame_ ? width : 0;
+        frameHeight_ = frame_ ? height : 0;
+        frameFormat_ = format;
+        if (!frame_)
+            return;
+    }
+    if (SDL_UpdateTexture(frame_, nullptr, pixels, stride) == 0)
+        Render(frame_);
+}
+
+bool TGameWindow::ReadClient(std::vector<uint8_t>& bgr) {
+    if (!renderer_)
+        return false;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, shown_ ? shown_ : screen_, nullptr, nullptr);
+    bgr.assign(static_cast<size_t>(kClientWidth) * kClientHeight * 3, 0);
+    const SDL_Rect all{0, 0, kClientWidth, kClientHeight};
+    return SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_BGR24, bgr.data(),
+                                kClientWidth * 3) == 0;
+}
+
+uint32_t TGameWindow::ShiftState() const {
+    uint32_t s = 0;
+    const SDL_Keymod mod = SDL_GetModState();
+    if (mod & KMOD_SHIFT)
+        s |= ssShift;
+    if (mod & KMOD_ALT)
+        s |= ssAlt;
+    if (mod & KMOD_CTRL)
+        s |= ssCtrl;
+    const uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
+    if (buttons & SDL_BUTTON_LMASK)
+        s |= ssLeft;
+    if (buttons & SDL_BUTTON_RMASK)
+        s |= ssRight;
+    if (buttons & SDL_BUTTON_MMASK)
+        s |= ssMiddle;
+    return s;
+}
+
+void TGameWindow::Translate(const SDL_Event& e) {
+    TWindowEvent ev;
+    switch (e.type) {
+    case SDL_QUIT:
+        ev.Type = TEventType::Close;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            ev.Type = TEventType::Close;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            ev.Type = TEventType::Paint;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            ev.Type = TEventType::FocusGained;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            ev.Type = TEventType::FocusLost;
+            break;
+        default:
+            return;
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        mouseX_ = e.motion.x;
+        mouseY_ = e.motion.y;
+        ev.Type = TEventType::MouseMove;
+        ev.X = mouseX_;
+        ev.Y = mouseY_;
+        ev.Shift = ShiftState();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (!MouseButton(e.button.button, ev.Button))
+            return;
+        mouseX_ = e.button.x;
+        mouseY_ = e.button.y;
+        ev.X = mouseX_;
+        ev.Y = mouseY_;
+        ev.Shift = ShiftState();
+        if (e.type == SDL_MOUSEBUTTONUP) {
+            ev.Type = TEventType::MouseUp;
+            break;
+        }
+        ev.Type = TEventType::MouseDown;
+        if (e.button.clicks >= 2 && e.button.clicks % 2 == 0) {
+            // The second press of a double click: the double click first,
+            // then the press itself, marked as double.
+            TWindowEvent dbl = ev;
+            dbl.Type = TEventType::DoubleClick;
+            pending_.push_back(dbl);
+            ev.Shift |= ssDouble;
+        }
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        int32_t steps = e.wheel.y;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+            steps = -steps;
+        if (steps == 0)
+            return;
+        ev.Type = TEventType::Wheel;
+        ev.WheelDelta = steps * 120;
+        ev.X = mouseX_;
+        ev.Y = mouseY_;
+        ev.Shift = ShiftState();
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        ev.Key = VirtualKey(e.key.keysym.sym);
+        if (ev.Key == 0)
+            return;
+        ev.Type = e.type == SDL_KEYDOWN ? TEventType::KeyDown : TEventType::KeyUp;
+        ev.Shift = ShiftState();
+        break;
+    default:
+        return;
+    }
+    pending_.push_back(ev);
+}
+
+bool TGameWindow::PollEvent(TWindowEvent& event) {
+    if (pending_.empty() && videoStarted_) {
+        SDL_Event e;
+        while (pending_.empty() && SDL_PollEvent(&e))
+            Translate(e);
+    }
+    if (pending_.empty())
+        return false;
+    event = pending_.front();
+    pending_.pop_front();
+    return true;
+}
+
+bool TGameWindow::WaitEvent(TWindowEvent& event, uint32_t timeoutMs) {
+    if (pending_.empty() && videoStarted_) {
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint32_t>(timeoutMs, INT32_MAX))))
+            Translate(e);
+    }
+    return PollEvent(event);
+}

@@ -1,0 +1,60 @@
+// A private X server for the tests that need a real display: Xvfb on a free
+// display number, stopped when the object goes. Tests skip with Problem()
+// when it cannot start:
+//
+//     TXvfb x;
+//     if (!x.Running())
+//         GTEST_SKIP() << x.Problem();
+//     TUseXDisplay use(x); // SDL now opens its windows there
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+class TXvfb {
+public:
+    // width x height at 24 bits.
+    explicit TXvfb(int width = 1024, int height = 768);
+    ~TXvfb();
+    TXvfb(const TXvfb&) = delete;
+    TXvfb& operator=(const TXvfb&) = delete;
+
+    bool Running() const { return pid_ > 0; }
+    const std::string& Display() const { return display_; } // ":93"
+    const std::string& Problem() const { return problem_; }
+
+    // The whole screen as rows of red, green, blue, top row first (taken
+    // with ImageMagick's import); false with Problem() set when it fails.
+    struct TShot {
+        int Width = 0;
+        int Height = 0;
+        std::vector<uint8_t> Rgb;
+        const uint8_t* At(int x, int y) const { return &Rgb[(size_t(y) * Width + x) * 3]; }
+    };
+    bool Screenshot(TShot& shot);
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+    std::string problem_;
+};
+
+// Points DISPLAY at the server and SDL at its X11 driver for the object's
+// life; the previous values come back afterwards.
+class TUseXDisplay {
+public:
+    explicit TUseXDisplay(const TXvfb& x);
+    ~TUseXDisplay();
+    TUseXDisplay(const TUseXDisplay&) = delete;
+    TUseXDisplay& operator=(const TUseXDisplay&) = delete;
+
+private:
+    struct TSaved {
+        const char* name;
+        bool had;
+        std::string value;
+    };
+    std::vector<TSaved> saved_;
+};
