@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -260,60 +263,106 @@ TEST(ReplayEvents, HandsOutTheListInOrder) {
     EXPECT_EQ(source.waits, 2);
 }
 
+// Runs fn in a child process and hands back what it reports ("" for success).
+// The X libraries keep allocations past their shutdown; in a child that ends
+// with _exit they neither reach the leak checker nor the other tests.
+std::string InChild(const std::function<std::string()>& fn) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "no pipe";
+    pid_t pid = fork();
+    if (pid < 0)
+        return "no child process";
+    if (pid == 0) {
+        close(fds[0]);
+        std::string report = fn();
+        ssize_t ignored = write(fds[1], report.data(), report.size());
+        (void)ignored;
+        _exit(report.empty() ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string report;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        report.append(buf, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status))
+        return "the child process died";
+    if (WEXITSTATUS(status) != 0 && report.empty())
+        return "the child process failed";
+    return report;
+}
+
+// Looks for the two marks of the picture below in a screenshot.
+bool FindMarks(const TXvfb::TShot& shot, std::string& where) {
+    auto is = [&](int32_t px, int32_t py, uint8_t r, uint8_t g, uint8_t b) {
+        if (px < 0 || py < 0 || px >= shot.Width || py >= shot.Height)
+            return false;
+        const uint8_t* p = shot.At(px, py);
+        return p[0] == r && p[1] == g && p[2] == b;
+    };
+    for (int32_t sy = 0; sy < shot.Height; ++sy)
+        for (int32_t sx = 0; sx < shot.Width; ++sx) {
+            if (!is(sx, sy, 250, 20, 130) || is(sx - 1, sy, 250, 20, 130) ||
+                is(sx, sy - 1, 250, 20, 130))
+                continue;
+            // (sx, sy) is the first mark's corner: the client starts 100, 50 before it.
+            const int32_t ox = sx - 100, oy = sy - 50;
+            where = std::to_string(ox) + "," + std::to_string(oy);
+            if (is(ox + 139, oy + 79, 250, 20, 130) && is(ox + 140, oy + 50, 30, 30, 30) &&
+                is(ox + 700, oy + 500, 10, 200, 60) && is(ox + 739, oy + 529, 10, 200, 60) &&
+                is(ox, oy, 30, 30, 30) && is(ox + 799, oy + 599, 30, 30, 30))
+                return true;
+        }
+    return false;
+}
+
 // The real thing: a window on an X server, photographed from outside.
 TEST(WindowOnX, TheScreenShowsWhatWasCopied) {
     TXvfb x;
     if (!x.Running())
         GTEST_SKIP() << "no X server for the window test: " << x.Problem();
-    TUseXDisplay use(x);
-    TGameWindow window;
-    ASSERT_TRUE(window.Create("Pomu", true)) << SDL_GetError();
+    const std::string report = InChild([&x]() -> std::string {
+        TUseXDisplay use(x);
+        TGameWindow window;
+        if (!window.Create("Pomu", true))
+            return std::string("no window on the X server: ") + SDL_GetError();
 
-    // Dark grey with two marks 600 by 450 pixels apart.
-    std::vector<uint8_t> bits(size_t(kW) * 3 * kH);
-    auto put = [&](int32_t x0, int32_t y0, int32_t w, int32_t h, uint8_t b, uint8_t g, uint8_t r) {
-        for (int32_t y = y0; y < y0 + h; ++y)
-            for (int32_t xx = x0; xx < x0 + w; ++xx) {
-                uint8_t* p = &bits[size_t(kH - 1 - y) * kW * 3 + size_t(xx) * 3];
-                p[0] = b;
-                p[1] = g;
-                p[2] = r;
-            }
-    };
-    put(0, 0, kW, kH, 30, 30, 30);
-    put(100, 50, 40, 30, 130, 20, 250);
-    put(700, 500, 40, 30, 60, 200, 10);
-
-    bool found = false;
-    std::string where;
-    for (int attempt = 0; attempt < 10 && !found; ++attempt) {
-        window.PutPixels(bits.data(), kW * 3, kW, kH, 3, {0, 0, kW, kH});
-        TWindowEvent e;
-        while (window.PollEvent(e)) {
-        }
-        TXvfb::TShot shot;
-        ASSERT_TRUE(x.Screenshot(shot)) << x.Problem();
-        auto is = [&](int32_t px, int32_t py, uint8_t r, uint8_t g, uint8_t b) {
-            if (px < 0 || py < 0 || px >= shot.Width || py >= shot.Height)
-                return false;
-            const uint8_t* p = shot.At(px, py);
-            return p[0] == r && p[1] == g && p[2] == b;
+        // Dark grey with two marks 600 by 450 pixels apart.
+        std::vector<uint8_t> bits(size_t(kW) * 3 * kH);
+        auto put = [&](int32_t x0, int32_t y0, int32_t w, int32_t h, uint8_t b, uint8_t g,
+                       uint8_t r) {
+            for (int32_t y = y0; y < y0 + h; ++y)
+                for (int32_t xx = x0; xx < x0 + w; ++xx) {
+                    uint8_t* p = &bits[size_t(kH - 1 - y) * kW * 3 + size_t(xx) * 3];
+                    p[0] = b;
+                    p[1] = g;
+                    p[2] = r;
+                }
         };
-        for (int32_t sy = 0; sy < shot.Height && !found; ++sy)
-            for (int32_t sx = 0; sx < shot.Width && !found; ++sx) {
-                if (!is(sx, sy, 250, 20, 130) || is(sx - 1, sy, 250, 20, 130) ||
-                    is(sx, sy - 1, 250, 20, 130))
-                    continue;
-                // (sx, sy) is the first mark's corner: the client starts 100, 50 before it.
-                const int32_t ox = sx - 100, oy = sy - 50;
-                found = is(ox + 139, oy + 79, 250, 20, 130) && is(ox + 140, oy + 50, 30, 30, 30) &&
-                        is(ox + 700, oy + 500, 10, 200, 60) &&
-                        is(ox + 739, oy + 529, 10, 200, 60) && is(ox, oy, 30, 30, 30) &&
-                        is(ox + 799, oy + 599, 30, 30, 30);
-                where = std::to_string(ox) + "," + std::to_string(oy);
+        put(0, 0, kW, kH, 30, 30, 30);
+        put(100, 50, 40, 30, 130, 20, 250);
+        put(700, 500, 40, 30, 60, 200, 10);
+
+        std::string where = "nowhere";
+        // The server may show the window a little after it was asked to.
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            window.PutPixels(bits.data(), kW * 3, kW, kH, 3, {0, 0, kW, kH});
+            TWindowEvent e;
+            while (window.PollEvent(e)) {
             }
-    }
-    EXPECT_TRUE(found) << "the marks were not on the screen (last guess at " << where << ")";
+            TXvfb::TShot shot;
+            if (!x.Screenshot(shot))
+                return x.Problem();
+            if (FindMarks(shot, where))
+                return {};
+        }
+        return "the marks were not on the screen (last guess at " + where + ")";
+    });
+    EXPECT_EQ(report, "");
 }
 
 } // namespace
