@@ -140,7 +140,8 @@ bool TGameWindow::Create(const std::string& sjisTitle, bool visible) {
         }
         SDL_UnlockTexture(screen_);
     }
-    Render(screen_);
+    Render();
+    SDL_RenderPresent(renderer_);
     return true;
 }
 
@@ -155,7 +156,7 @@ void TGameWindow::Destroy() {
         SDL_DestroyWindow(window_);
     frame_ = nullptr;
     screen_ = nullptr;
-    shown_ = nullptr;
+    frameShown_ = false;
     renderer_ = nullptr;
     window_ = nullptr;
     frameWidth_ = frameHeight_ = 0;
@@ -177,12 +178,15 @@ TPoint TGameWindow::ClientSize() const {
     return {kClientWidth, kClientHeight};
 }
 
-void TGameWindow::Render(SDL_Texture* texture) {
+void TGameWindow::Render() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
-    shown_ = texture;
+    SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
+    if (frameShown_ && frame_) {
+        const SDL_Rect dest{frameDest_.Left, frameDest_.Top, frameDest_.Right - frameDest_.Left,
+                            frameDest_.Bottom - frameDest_.Top};
+        SDL_RenderCopy(renderer_, frame_, nullptr, &dest);
+    }
 }
 
 void TGameWindow::PutPixels(const uint8_t* bits, int32_t stride, int32_t width, int32_t height,
@@ -215,38 +219,39 @@ void TGameWindow::PutPixels(const uint8_t* bits, int32_t stride, int32_t width, 
         }
     }
     SDL_UnlockTexture(screen_);
-    Render(screen_);
+    frameShown_ = false;
+    Render();
+    SDL_RenderPresent(renderer_);
 }
 
 void TGameWindow::PutFrame(const uint8_t* pixels, int32_t stride, int32_t width, int32_t height,
-                           TFramePixels format) {
-    if (!renderer_ || !pixels || width <= 0 || height <= 0 || stride < width * 3)
+                           const TRect& dest) {
+    if (!renderer_ || !pixels || width <= 0 || height <= 0 || stride < width * 4 ||
+        dest.Right <= dest.Left || dest.Bottom <= dest.Top)
         return;
-    if (!frame_ || width != frameWidth_ || height != frameHeight_ || format != frameFormat_) {
+    if (!frame_ || width != frameWidth_ || height != frameHeight_) {
         if (frame_)
             SDL_DestroyTexture(frame_);
-        if (shown_ == frame_)
-            shown_ = screen_;
-        const uint32_t sdlFormat =
-            format == TFramePixels::Bgr24 ? SDL_PIXELFORMAT_BGR24 : SDL_PIXELFORMAT_RGB24;
-        frame_ =
-            SDL_CreateTexture(renderer_, sdlFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+        // Blue, green, red and an unused byte: 0x00RRGGBB words.
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                   width, height);
         frameWidth_ = frame_ ? width : 0;
         frameHeight_ = frame_ ? height : 0;
-        frameFormat_ = format;
         if (!frame_)
             return;
     }
-    if (SDL_UpdateTexture(frame_, nullptr, pixels, stride) == 0)
-        Render(frame_);
+    if (SDL_UpdateTexture(frame_, nullptr, pixels, stride) != 0)
+        return;
+    frameShown_ = true;
+    frameDest_ = dest;
+    Render();
+    SDL_RenderPresent(renderer_);
 }
 
 bool TGameWindow::ReadClient(std::vector<uint8_t>& bgr) {
     if (!renderer_)
         return false;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, shown_ ? shown_ : screen_, nullptr, nullptr);
+    Render();
     bgr.assign(static_cast<size_t>(kClientWidth) * kClientHeight * 3, 0);
     const SDL_Rect all{0, 0, kClientWidth, kClientHeight};
     return SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_BGR24, bgr.data(),

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Events.h"
+#include "platform/FrameSink.h"
 #include "platform/PresentTarget.h"
 #include "platform/Rect.h"
 
@@ -16,10 +17,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
 
-// Byte order of a movie frame's pixels, rows top first.
-enum class TFramePixels { Bgr24, Rgb24 };
-
-class TGameWindow : public TPresentTarget, public TEventSource {
+class TGameWindow : public TPresentTarget, public TFrameSink, public TEventSource {
 public:
     static constexpr int32_t kClientWidth = 800;
     static constexpr int32_t kClientHeight = 600;
@@ -43,11 +41,11 @@ public:
     // to the image and to the client area.
     void PutPixels(const uint8_t* bits, int32_t stride, int32_t width, int32_t height,
                    int32_t bytesPerPixel, const TRect& area) override;
-    // Shows one movie frame (rows top first, stride bytes apart) stretched
-    // over the whole client area. What PutPixels copied stays underneath and
-    // comes back with the next copy.
+    // Shows one movie frame (4 bytes a pixel, blue first, rows top first)
+    // stretched over dest of the client area. Around it, and with the next
+    // copy everywhere, the picture that PutPixels built stays.
     void PutFrame(const uint8_t* pixels, int32_t stride, int32_t width, int32_t height,
-                  TFramePixels format);
+                  const TRect& dest) override;
 
     bool PollEvent(TWindowEvent& event) override;
     bool WaitEvent(TWindowEvent& event, uint32_t timeoutMs) override;
@@ -59,17 +57,17 @@ public:
 
 private:
     void Translate(const SDL_Event& e);
-    void Render(SDL_Texture* texture);
+    void Render();
     uint32_t ShiftState() const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* screen_ = nullptr; // what PutPixels has copied, kept whole
-    SDL_Texture* frame_ = nullptr;  // the last movie frame's size and format
-    SDL_Texture* shown_ = nullptr;  // the one of the two on the screen
+    SDL_Texture* frame_ = nullptr;  // of the last movie frame's size
     int32_t frameWidth_ = 0;
     int32_t frameHeight_ = 0;
-    TFramePixels frameFormat_ = TFramePixels::Bgr24;
+    bool frameShown_ = false; // the frame lies over the picture
+    TRect frameDest_;
     bool videoStarted_ = false;
     int32_t mouseX_ = 0;
     int32_t mouseY_ = 0;

@@ -135,11 +135,11 @@ TEST_F(WindowTest, ClipsToTheImageAndTheClientArea) {
     EXPECT_EQ(ClientAt(bgr, 201, 201)[2], 0);
 }
 
-TEST_F(WindowTest, MovieFramesAreStretchedOverTheClient) {
-    // 2x2, top row first: red, green / blue, white.
-    const uint8_t rgb[2 * 8] = {255, 0, 0,   0,   255, 0,   0, 0, // stride 8
-                                0,   0, 255, 255, 255, 255, 0, 0};
-    window.PutFrame(rgb, 8, 2, 2, TFramePixels::Rgb24);
+TEST_F(WindowTest, MovieFramesAreStretchedOverTheirPlace) {
+    // 2x2, top row first, blue-green-red-unused: red, green / blue, white.
+    const uint8_t bgrx[2 * 8] = {0,   0, 255, 9, 0,   255, 0,   9, //
+                                 255, 0, 0,   9, 255, 255, 255, 9};
+    window.PutFrame(bgrx, 8, 2, 2, {0, 0, kW, kH});
     std::vector<uint8_t> bgr;
     ASSERT_TRUE(window.ReadClient(bgr));
     auto expect = [&](int32_t x, int32_t y, uint8_t b, uint8_t g, uint8_t r) {
@@ -153,17 +153,20 @@ TEST_F(WindowTest, MovieFramesAreStretchedOverTheClient) {
     expect(10, 590, 255, 0, 0);
     expect(790, 590, 255, 255, 255);
 
-    // The same bytes read as blue-first swap red and blue.
-    window.PutFrame(rgb, 8, 2, 2, TFramePixels::Bgr24);
-    ASSERT_TRUE(window.ReadClient(bgr));
-    expect(10, 10, 255, 0, 0);
-
-    // The next copy of the back buffer shows the copied picture again.
+    // Over a part of the client, the copied picture stays around it.
     TImage img(kW, kH, 3, 0x66);
+    window.PutPixels(img.bits.data(), img.stride, kW, kH, 3, {0, 0, kW, kH});
+    window.PutFrame(bgrx, 8, 2, 2, {100, 100, 300, 200});
+    ASSERT_TRUE(window.ReadClient(bgr));
+    expect(110, 110, 0, 0, 255);
+    expect(290, 190, 255, 255, 255);
+    expect(99, 110, 99, 110, 0x66);
+    expect(300, 190, uint8_t(300), 190, 0x66);
+
+    // The next copy of the back buffer shows the picture everywhere again.
     window.PutPixels(img.bits.data(), img.stride, kW, kH, 3, {0, 0, 1, 1});
     ASSERT_TRUE(window.ReadClient(bgr));
-    expect(10, 10, 0, 0, 0);
-    expect(0, 0, 0, 0, 0x66);
+    expect(110, 110, 110, 110, 0x66);
 }
 
 TEST_F(WindowTest, TranslatesInputIntoEventRecords) {
