@@ -10,13 +10,13 @@ int main(int argc, char** argv) {
         return 2;
     std::filesystem::create_directories(argv[1]);
     std::string dir = argv[1];
-    TMovieSpec spec;
-    spec.Width = 16;
-    spec.Height = 16;
-    spec.Frames = 3;
-    spec.SampleRate = 22050;
-    bool ok = WriteMovieFile(dir + "/tiny.mpg", spec);
-    spec.Kind = TMovieSpec::TKind::RawVideo;
-    ok = WriteMovieFile(dir + "/tiny.m1v", spec) && ok;
+    TMovieRecipe recipe;
+    recipe.Width = 16;
+    recipe.Height = 16;
+    recipe.Frames = 3;
+    recipe.SampleRate = 22050;
+    bool ok = WriteMovieFile(dir + "/tiny.mpg", recipe);
+    recipe.Kind = TMovieRecipe::TKind::RawVideo;
+    ok = WriteMovieFile(dir + "/tiny.m1v", recipe) && ok;
     return ok ? 0 : 1;
 }

@@ -16,10 +16,10 @@ class MovieStreamTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new TTempDir;
-        TMovieSpec ps;
+        TMovieRecipe ps;
         ASSERT_TRUE(WriteMovieFile(Mpg(), ps));
-        TMovieSpec raw;
-        raw.Kind = TMovieSpec::TKind::RawVideo;
+        TMovieRecipe raw;
+        raw.Kind = TMovieRecipe::TKind::RawVideo;
         ASSERT_TRUE(WriteMovieFile(M1v(), raw));
         // An odd size: rows that are no multiple of any alignment.
         raw.FrameRate = 30;

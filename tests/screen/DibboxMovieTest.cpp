@@ -39,10 +39,10 @@ class DibboxMovieTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new TTempDir;
-        TMovieSpec spec;
-        ASSERT_TRUE(WriteMovieFile(dir_->file("Opening.mpg"), spec));
-        spec.Kind = TMovieSpec::TKind::RawVideo;
-        ASSERT_TRUE(WriteMovieFile(dir_->file("Ending.m1v"), spec));
+        TMovieRecipe recipe;
+        ASSERT_TRUE(WriteMovieFile(dir_->file("Opening.mpg"), recipe));
+        recipe.Kind = TMovieRecipe::TKind::RawVideo;
+        ASSERT_TRUE(WriteMovieFile(dir_->file("Ending.m1v"), recipe));
         WriteFile(dir_->file("Broken.mpg"), std::string(5000, 'x'));
     }
     static void TearDownTestSuite() {
@@ -210,8 +210,8 @@ TEST_F(DibboxMovieTest, ASecondSetUpReplacesTheFirst) {
 
 TEST(DibboxMovie, TheScreenManagerClosesAPlayingMovieWhenItGoes) {
     TTempDir dir;
-    TMovieSpec spec;
-    ASSERT_TRUE(WriteMovieFile(dir.file("m.mpg"), spec));
+    TMovieRecipe recipe;
+    ASSERT_TRUE(WriteMovieFile(dir.file("m.mpg"), recipe));
     TFakeClock clock;
     auto audio = std::make_shared<TFakeMovieAudioState>();
     TRecordingSink window;

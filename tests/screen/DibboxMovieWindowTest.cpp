@@ -31,15 +31,15 @@ bool Near(const uint8_t* bgr, uint32_t rgb) {
 
 // A movie of small frames: the first one colour, the others another.
 std::string WriteTwoColourMovie(const TTempDir& dir,
-                                TMovieSpec::TKind kind = TMovieSpec::TKind::RawVideo) {
-    TMovieSpec spec;
-    spec.Kind = kind;
-    spec.Width = 32;
-    spec.Height = 24;
-    spec.Frames = 5;
-    spec.Colours = {kFirst, kSecond, kSecond, kSecond, kSecond};
-    std::string path = dir.file(kind == TMovieSpec::TKind::RawVideo ? "Movie.m1v" : "Movie.mpg");
-    return WriteMovieFile(path, spec) ? Utf8ToSjis(path) : std::string();
+                                TMovieRecipe::TKind kind = TMovieRecipe::TKind::RawVideo) {
+    TMovieRecipe recipe;
+    recipe.Kind = kind;
+    recipe.Width = 32;
+    recipe.Height = 24;
+    recipe.Frames = 5;
+    recipe.Colours = {kFirst, kSecond, kSecond, kSecond, kSecond};
+    std::string path = dir.file(kind == TMovieRecipe::TKind::RawVideo ? "Movie.m1v" : "Movie.mpg");
+    return WriteMovieFile(path, recipe) ? Utf8ToSjis(path) : std::string();
 }
 
 // Both kinds of movie, the one with sound on a fake output, under SDL's
@@ -54,7 +54,7 @@ TEST(DibboxMovieWindow, EachFrameCoversTheWholeClientArea) {
     box.SetMovieSeams(&clock, [&] { return std::make_unique<TFakeMovieAudio>(clock, audio); });
     const std::pair<int32_t, int32_t> places[] = {
         {0, 0}, {kW - 1, 0}, {kW / 2, kH / 2}, {0, kH - 1}, {kW - 1, kH - 1}};
-    for (auto kind : {TMovieSpec::TKind::RawVideo, TMovieSpec::TKind::ProgramStream}) {
+    for (auto kind : {TMovieRecipe::TKind::RawVideo, TMovieRecipe::TKind::ProgramStream}) {
         std::string movie = WriteTwoColourMovie(dir, kind);
         ASSERT_FALSE(movie.empty());
         SCOPED_TRACE(movie);

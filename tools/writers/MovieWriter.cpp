@@ -55,16 +55,16 @@ bool Encode(AVFormatContext* out, TTrack& track, AVFrame* frame, AVPacket* pkt) 
     }
 }
 
-bool OpenVideo(AVFormatContext* out, const TMovieSpec& spec, TTrack& track) {
+bool OpenVideo(AVFormatContext* out, const TMovieRecipe& recipe, TTrack& track) {
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG1VIDEO);
     if (!codec)
         return false;
     track.codec.reset(avcodec_alloc_context3(codec));
     AVCodecContext* c = track.codec.get();
-    c->width = spec.Width;
-    c->height = spec.Height;
-    c->time_base = AVRational{1, spec.FrameRate};
-    c->framerate = AVRational{spec.FrameRate, 1};
+    c->width = recipe.Width;
+    c->height = recipe.Height;
+    c->time_base = AVRational{1, recipe.FrameRate};
+    c->framerate = AVRational{recipe.FrameRate, 1};
     c->pix_fmt = AV_PIX_FMT_YUV420P;
     // Every frame a key frame at a fine quantiser: each keeps its colour.
     c->gop_size = 1;
@@ -83,19 +83,19 @@ bool OpenVideo(AVFormatContext* out, const TMovieSpec& spec, TTrack& track) {
     return avcodec_parameters_from_context(track.stream->codecpar, c) >= 0;
 }
 
-bool OpenSound(AVFormatContext* out, const TMovieSpec& spec, TTrack& track) {
+bool OpenSound(AVFormatContext* out, const TMovieRecipe& recipe, TTrack& track) {
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MP2);
     if (!codec)
         return false;
     track.codec.reset(avcodec_alloc_context3(codec));
     AVCodecContext* c = track.codec.get();
     c->sample_fmt = AV_SAMPLE_FMT_S16;
-    c->sample_rate = spec.SampleRate;
+    c->sample_rate = recipe.SampleRate;
     c->bit_rate = 128000;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     if (av_channel_layout_copy(&c->ch_layout, &stereo) < 0)
         return false;
-    c->time_base = AVRational{1, spec.SampleRate};
+    c->time_base = AVRational{1, recipe.SampleRate};
     if (avcodec_open2(c, codec, nullptr) < 0)
         return false;
     track.stream = avformat_new_stream(out, nullptr);
@@ -130,11 +130,11 @@ uint32_t MovieFrameColour(int32_t index) {
     return kColours[((index % 8) + 8) % 8];
 }
 
-bool WriteMovieFile(const std::string& nativePath, const TMovieSpec& spec) {
-    if (spec.Width <= 0 || spec.Height <= 0 || spec.FrameRate <= 0 || spec.Frames < 0)
+bool WriteMovieFile(const std::string& nativePath, const TMovieRecipe& recipe) {
+    if (recipe.Width <= 0 || recipe.Height <= 0 || recipe.FrameRate <= 0 || recipe.Frames < 0)
         return false;
     av_log_set_level(AV_LOG_ERROR);
-    bool sound = spec.Kind == TMovieSpec::TKind::ProgramStream;
+    bool sound = recipe.Kind == TMovieRecipe::TKind::ProgramStream;
     const char* format = sound ? "mpeg" : "mpeg1video";
     AVFormatContext* raw = nullptr;
     if (avformat_alloc_output_context2(&raw, nullptr, format, nativePath.c_str()) < 0 || !raw)
@@ -143,9 +143,9 @@ bool WriteMovieFile(const std::string& nativePath, const TMovieSpec& spec) {
     out->pb = nullptr;
 
     TTrack video, audio;
-    if (!OpenVideo(out.get(), spec, video))
+    if (!OpenVideo(out.get(), recipe, video))
         return false;
-    if (sound && !OpenSound(out.get(), spec, audio))
+    if (sound && !OpenSound(out.get(), recipe, audio))
         return false;
     if (avio_open(&out->pb, nativePath.c_str(), AVIO_FLAG_WRITE) < 0)
         return false;
@@ -155,8 +155,8 @@ bool WriteMovieFile(const std::string& nativePath, const TMovieSpec& spec) {
     TPacketPtr pkt(av_packet_alloc());
     TFramePtr picture(av_frame_alloc());
     picture->format = AV_PIX_FMT_YUV420P;
-    picture->width = spec.Width;
-    picture->height = spec.Height;
+    picture->width = recipe.Width;
+    picture->height = recipe.Height;
     if (!pkt || av_frame_get_buffer(picture.get(), 0) < 0)
         return false;
 
@@ -165,19 +165,19 @@ bool WriteMovieFile(const std::string& nativePath, const TMovieSpec& spec) {
     if (sound) {
         samples.reset(av_frame_alloc());
         samples->format = AV_SAMPLE_FMT_S16;
-        samples->sample_rate = spec.SampleRate;
+        samples->sample_rate = recipe.SampleRate;
         samples->nb_samples = audio.codec->frame_size;
         if (av_channel_layout_copy(&samples->ch_layout, &audio.codec->ch_layout) < 0 ||
             av_frame_get_buffer(samples.get(), 0) < 0)
             return false;
-        totalSamples = static_cast<int64_t>(spec.SampleRate) * spec.Frames / spec.FrameRate;
+        totalSamples = static_cast<int64_t>(recipe.SampleRate) * recipe.Frames / recipe.FrameRate;
     }
 
     // Interleave by time: the sound is written up to each picture's time.
-    for (int32_t i = 0; i <= spec.Frames; ++i) {
-        int64_t soundUntil = i == spec.Frames
+    for (int32_t i = 0; i <= recipe.Frames; ++i) {
+        int64_t soundUntil = i == recipe.Frames
                                  ? totalSamples
-                                 : static_cast<int64_t>(spec.SampleRate) * i / spec.FrameRate;
+                                 : static_cast<int64_t>(recipe.SampleRate) * i / recipe.FrameRate;
         while (sound && samplesDone < soundUntil) {
             if (av_frame_make_writable(samples.get()) < 0)
                 return false;
@@ -186,7 +186,7 @@ bool WriteMovieFile(const std::string& nativePath, const TMovieSpec& spec) {
                 int64_t t = samplesDone + n;
                 int16_t v = t < totalSamples
                                 ? static_cast<int16_t>(
-                                      8000 * std::sin(2 * M_PI * 440 * t / spec.SampleRate))
+                                      8000 * std::sin(2 * M_PI * 440 * t / recipe.SampleRate))
                                 : 0;
                 s[2 * n] = s[2 * n + 1] = v;
             }
@@ -195,12 +195,12 @@ bool WriteMovieFile(const std::string& nativePath, const TMovieSpec& spec) {
             if (!Encode(out.get(), audio, samples.get(), pkt.get()))
                 return false;
         }
-        if (i == spec.Frames)
+        if (i == recipe.Frames)
             break;
         if (av_frame_make_writable(picture.get()) < 0)
             return false;
-        FillFrame(picture.get(), static_cast<size_t>(i) < spec.Colours.size()
-                                     ? spec.Colours[i]
+        FillFrame(picture.get(), static_cast<size_t>(i) < recipe.Colours.size()
+                                     ? recipe.Colours[i]
                                      : MovieFrameColour(i));
         picture->pts = i;
         if (!Encode(out.get(), video, picture.get(), pkt.get()))

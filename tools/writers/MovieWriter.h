@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-struct TMovieSpec {
+struct TMovieRecipe {
     enum class TKind { ProgramStream, RawVideo };
     TKind Kind = TKind::ProgramStream;
     int32_t Width = 64;
@@ -24,4 +24,4 @@ struct TMovieSpec {
 uint32_t MovieFrameColour(int32_t index);
 
 // Writes the movie to a native path; false when an encoder or the file fails.
-bool WriteMovieFile(const std::string& nativePath, const TMovieSpec& spec);
+bool WriteMovieFile(const std::string& nativePath, const TMovieRecipe& recipe);
