@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -101,4 +102,41 @@ TEST(TextGolden, JapaneseLineOnTheBackBuffer) {
     }
     EXPECT_GT(inkGolden, pixels / 20);
     EXPECT_NEAR(double(inkActual), double(inkGolden), inkGolden * 0.1);
+}
+
+// The same face into work images, both ways: the text lands there and not
+// on the back buffer.
+TEST(TextRealFont, LinesLandOnWorkImagesInBothModes) {
+    for (bool antialias : {true, false}) {
+        TDIBBox box;
+        box.CreateScreen(800, 600);
+        box.Font->Name = Utf8ToSjis("ＭＳ 明朝");
+        box.Font->Height = -24;
+        box.CreateFontCash(64);
+        tagTXTLAYOUT* l = box.AddTextLayout();
+        l->Font->Name = box.Font->Name;
+        l->Font->Height = -24;
+        l->X = 4;
+        l->Y = 4;
+        l->Columns = 10;
+        l->Rows = 1;
+        l->CharSpacing = 1;
+        box.UpdateLayoutRect(l);
+        box.AttachFontCash(l, 64);
+        box.Antialias = antialias;
+        TDIBUnit* work = box.NewDIBSectionUnit(300, 40, "Work");
+        const std::string text = Utf8ToSjis("日本語");
+        box.BeginText(l, 0, text.c_str());
+        box.DrawLayoutText(work, l);
+        EXPECT_EQ(l->CursorX, 4 + 3 * (l->MaxCharWidth + 1)) << antialias;
+        int ink = 0;
+        for (int32_t y = 0; y < work->Height; ++y)
+            for (int32_t x = 0; x < work->Width; ++x)
+                ink += TDIBBox::PixelAddress(work, x, y)[0] > 100; // the text colour
+        EXPECT_GT(ink, 100) << antialias;
+        const uint8_t* bits = box.Screen->Bits;
+        EXPECT_TRUE(std::all_of(bits, bits + box.Screen->BlockSize(), [](uint8_t b) {
+            return b == 0;
+        })) << antialias;
+    }
 }
