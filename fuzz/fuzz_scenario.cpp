@@ -1,0 +1,75 @@
+// Runs arbitrary bytes as a scenario, frame by frame: as "start" and as
+// "sub", so that jumps, calls and returns across scenarios happen, with hooks
+// that restart the player at the end of a run. Nothing may read outside the
+// script block or hang.
+#include "platform/Messages.h"
+#include "scenario/Scnplay.h"
+#include "screen/Dibbox.h"
+#include "tools/writers/ArcWriter.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class TSilent : public TMessages {
+public:
+    TMsgResult Box(const std::string&, const std::string&, TMsgButtons, TMsgIcon) override {
+        return TMsgResult::Ok;
+    }
+};
+
+class TStepClock : public TClock {
+public:
+    uint32_t Milliseconds() override { return now += 7; }
+    void Sleep(uint32_t ms) override { now += ms; }
+    uint32_t now = 0xFFFFF000u; // wraps during the run
+};
+
+std::string ScratchFile() {
+    return "/tmp/pomu-fuzz-scenario-" + std::to_string(getpid()) + ".scb";
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string path = ScratchFile();
+    static TDIBBox* box = [] {
+        auto* b = new TDIBBox;
+        b->CreateScreen(800, 600);
+        return b;
+    }();
+    std::vector<uint8_t> script(data, data + size);
+    TArcWriter writer;
+    writer.Add("start", script);
+    writer.Add("sub", script);
+    if (!writer.Write(path))
+        return 0;
+
+    TSilent messages;
+    TStepClock clock;
+    TScnPlay player(clock);
+    player.SetDIBBox(box);
+    auto arc = std::make_unique<TArcLoad>(messages);
+    arc->OpenArchive(path);
+    player.ScenarioArchive = std::move(arc);
+
+    int restarts = 0;
+    player.OnCommand = [&](const std::string& text) { return static_cast<int>(text.size() % 2); };
+    player.OnScenarioEnd = [&](int) {
+        if (restarts++ < 3)
+            player.StartScenario(restarts % 2 ? "sub" : "start");
+    };
+    player.StartScenario("start");
+    for (int frame = 0; frame < 200 && player.Running; ++frame) {
+        player.Update(true);
+        // The waits of the later topics do not end by themselves yet.
+        if (player.State != TScnPlay::kStateInterpreter && player.State != TScnPlay::kStateRunEnded)
+            player.State = TScnPlay::kStateInterpreter;
+        if (player.Suspended)
+            player.SetSuspend(false);
+    }
+    return 0;
+}

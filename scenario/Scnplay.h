@@ -1,0 +1,408 @@
+// The scenario player: runs compiled scenario scripts frame by frame and owns
+// everything a script puts on the screen, its variables, its text history and
+// its marks. One class over several files, by topic:
+//   Scnplay.cpp              construction, settings, reset, start, stop
+//   Scnplay_Update.cpp       the per-frame state machine
+//   Scnplay_Interpreter.cpp  loading scenarios and running their records
+//   Scnplay_Flow.cpp         labels, jumps, calls, returns, forward skips
+//   Scnplay_Screen.cpp       what the player asks of the screen manager
+//   Scnplay_Variables.cpp    flags, registers, name tables, seen marks
+//   Scnplay_Windows.cpp      message windows
+//   Scnplay_Typewriter.cpp   typewriter, waits, skip and auto mode
+//   Scnplay_Backlog.cpp      text history
+//   Scnplay_Buttons.cpp      select buttons and choices
+//   Scnplay_Input.cpp        input during play and link words
+//   Scnplay_Pictures.cpp     picture layers, overlay parts, animations
+//   Scnplay_Transitions.cpp  transitions
+//   Scnplay_Effects.cpp      screen effects
+//   Scnplay_Tx0.cpp          TX0 frame animations
+//   Scnplay_Sound.cpp        music, sound effects, voices
+//   Scnplay_System.cpp       system sub-commands
+//   Scnplay_Menus.cpp        menu factory and script menus
+#pragma once
+
+#include "platform/Clock.h"
+#include "resource/Arcload.h"
+#include "scenario/Playstate.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TDIBBox;
+class TDIBUnit;
+struct tagTXTLAYOUT;
+struct tagSBUTTON;
+
+// One entry of the call stack: where a call returns to. The position is an
+// offset from the start of the scenario, never an address, because returning
+// reloads the scenario, possibly into a new, larger block.
+struct tagCALLDATA {
+    std::string ScenarioName; // empty: a marker entry
+    int32_t ReturnPosition = 0;
+};
+
+// One script record copied out of the script block: length byte, opcode and
+// operands. The room is cleared before every copy, so operands beyond a short
+// record read as zeros and every text ends inside the room.
+struct TScriptRecord {
+    static constexpr size_t kRoom = 256;
+    std::array<uint8_t, kRoom> Bytes{};
+
+    int Length() const { return Bytes[0]; }
+    uint8_t Opcode() const { return Bytes[1]; }
+    uint8_t U8(size_t off) const { return off < kRoom ? Bytes[off] : 0; }
+    int16_t I16(size_t off) const;
+    uint32_t U32(size_t off) const;
+    // The NUL-terminated text starting at off.
+    std::string Text(size_t off) const;
+    const char* CStr(size_t off) const {
+        return reinterpret_cast<const char*>(Bytes.data() + (off < kRoom ? off : kRoom - 1));
+    }
+};
+
+class TScnPlay {
+public:
+    static constexpr int32_t kInitialScriptCapacity = 0x20000;
+    static constexpr int32_t kBacklogRingSize = 0x4000;
+    static constexpr int kVariableCount = 1024;
+    static constexpr int kSeenMarkCount = 512;
+    static constexpr int kReadMapSize = 8192;
+    static constexpr int kVoiceMuteSize = 32;
+    static constexpr int kLayerCount = 8;
+    static constexpr int kVoiceDataRoom = 128;
+    // A script can loop without ever needing time (a label and a jump to
+    // it); these bound one update so that the game keeps its frames.
+    static constexpr int kRecordsPerUpdate = 65536;
+    static constexpr int kPassesPerUpdate = 65536;
+
+    // The end-of-run states and the states the update knows.
+    enum : int32_t {
+        kStateMessageWait = 0,
+        kStateInterpreter = 1,
+        kStateTypewriter = 2,
+        kStateTransition = 3,
+        kStatePictureMove = 4,
+        kStateFrameWait = 6,
+        kStateButtonAnimation = 7,
+        kStateMenuWait = 10,
+        kStateLineWait = 11,
+        kStatePageWait = 12,
+        kStateTimerWait = 13,
+        kStateStripReveal = 14,
+        kStateMovieWait = 15,
+        kStateTx0Animation = 16,
+        kStateScreenEffect = 17,
+        kStateCornerWait = 18,
+        kStateRunEnded = 99,
+    };
+
+    // The archives are not read here; time comes from the clock.
+    explicit TScnPlay(TClock& clock);
+    // The screen manager must still exist: the work surfaces are its units.
+    ~TScnPlay();
+    TScnPlay(const TScnPlay&) = delete;
+    TScnPlay& operator=(const TScnPlay&) = delete;
+
+    // ---- Player object and frame update (Scnplay.cpp, Scnplay_Update.cpp)
+    void SetDIBBox(TDIBBox* box);
+    bool Update(bool tick);
+    void SetSuspend(bool s);
+    void SetAutoMode(bool on);
+    void SetSkip(bool on);
+    void BeginSkip();
+    void EndSkip();
+    void SetSkipReadOnly(bool f);
+    void SetTextSpeed(int v);
+    void SetAutoTextSpeed(int v);
+    void SetAutoWait(int v);
+    void SetSpeedSetting4(int v);
+    void SetEffectLevel(int n);
+    void Reset();
+    void StartScenario(const std::string& name);
+    void Stop();
+    void NotifyChanged();
+
+    // ---- Script interpreter (Scnplay_Interpreter.cpp, Scnplay_Flow.cpp)
+    void LoadScenario(const std::string& name);
+    bool Execute();
+    void Jump(const std::string& target);
+    void CmdJump(const TScriptRecord& rec);
+    void Return();
+    void SkipToElse();
+    void SkipToEndIf();
+    uint8_t PeekNextOpcode() const;
+    int FindNextWindowLayout() const;
+    int CmdHostCommand(const TScriptRecord& rec);
+    void ClearCallStack();
+    // The size of the current scenario in the block; records beyond it are
+    // the end of the script.
+    int32_t ScriptSize() const { return scriptSize_; }
+
+    // ---- Flags, registers, name tables, seen marks (Scnplay_Variables.cpp)
+    void ClearVariables();
+    void CmdFlag(const TScriptRecord& rec);
+    void CmdRegister(const TScriptRecord& rec);
+    void MarkScenarioSeen(const std::string& name, int index);
+
+    // ---- Message windows (Scnplay_Windows.cpp)
+    void CmdLayout(const std::string& operand);
+    void OpenLayout(tagTXTLAYOUT* layout);
+    tagMSGWINDOW* NewWindowRecord(tagTXTLAYOUT* layout);
+    void OpenWindow(tagMSGWINDOW* window);
+    void CmdName(const TScriptRecord* rec);
+    void NotifyWindowState();
+
+    // ---- Typewriter, waits, skip and auto mode (Scnplay_Typewriter.cpp)
+    void StepTypewriter();
+    void CmdWaitFrames(const TScriptRecord& rec);
+    void EndWait();
+    void CloseMouths();
+    void LineWait();
+    void PageWait();
+    void CornerWait();
+    void Advance();
+    void LoadCursor();
+
+    // ---- Text history (Scnplay_Backlog.cpp)
+    void AddBacklogText(const std::string& text);
+    void ClearBacklog();
+
+    // ---- Select buttons and choices (Scnplay_Buttons.cpp)
+    void CmdButton(const TScriptRecord& rec);
+    void CmdSelect(const TScriptRecord& rec);
+    void CmdRegisterButton(const TScriptRecord& rec);
+    void WaitButtonAnimation();
+    void ResetButtonLayout();
+    void ClearSelectButtons();
+
+    // ---- Input during play and link words (Scnplay_Input.cpp)
+    void ProcessMove();
+    void ProcessClick();
+    void HoverTest(int32_t x, int32_t y);
+    void ClearLinkWords();
+
+    // ---- Picture layers, overlay parts, animations (Scnplay_Pictures.cpp)
+    void CmdGraphic(const TScriptRecord& rec);
+    void CmdParts(const TScriptRecord& rec);
+    void StepPictureMove();
+    void StripReveal();
+    void AnimateAll();
+    void FreeAnimations();
+    void ClearLayers();
+    void ClearScreen();
+
+    // ---- Transitions (Scnplay_Transitions.cpp)
+    void CmdTransition(int16_t effect);
+    void StepTransition();
+
+    // ---- Screen effects (Scnplay_Effects.cpp)
+    void CmdScreenEffect(int16_t effect);
+    void StepScreenEffect();
+
+    // ---- TX0 frame animations (Scnplay_Tx0.cpp)
+    void StepAnimation();
+
+    // ---- Sound (Scnplay_Sound.cpp)
+    void PlayMusic(int16_t track);
+    void FadeInMusic(int16_t track, int16_t speed);
+    void FadeOutMusic();
+    void StopMusic();
+    void CmdSound(const std::string& name, int16_t volume, uint8_t loop);
+    void StopAllSounds();
+    void CmdVoice(const TScriptRecord& rec);
+    void StopVoice();
+    bool IsVoicePlaying();
+    void ClearVoiceRef();
+
+    // ---- System sub-commands (Scnplay_System.cpp)
+    bool CmdSystem(const TScriptRecord& rec);
+    void ReleasePreloadedBanks();
+
+    // ---- Menu factory and script menus (Scnplay_Menus.cpp)
+    void FreeScriptMenus();
+
+    // ---- Run state
+    uint8_t Suspended = 0;
+    uint8_t Running = 0;
+    uint8_t HiddenByUser = 0;
+    uint8_t WindowShown = 0;
+    uint8_t SkipNow = 0;
+    uint8_t TickFlag = 0;
+    int32_t State = 0;
+    int32_t ReturnState = 0;
+    int32_t WaitCounter = 0;
+    int32_t TimerStart = 0;
+    int32_t TimerEnd = 0;
+    uint8_t Dirty = 0;
+    uint8_t IgnoreNextPress = 0;
+
+    // ---- Settings
+    int32_t TextSpeed = 3;
+    int32_t AutoTextSpeed = 1;
+    int32_t AutoWait = 0;
+    int32_t SpeedSetting4 = 0;
+    int32_t CharDelay = 1;
+    uint8_t AutoMode = 0;
+    int32_t EffectLevel = 0;
+    uint8_t SkipOn = 0;
+    uint8_t SkipReadOnly = 0;
+    uint8_t SkipReadOnlyMode = 0;
+    uint8_t RunToEnd = 0;
+    uint8_t BarShown = 1;
+    uint8_t EffectsSuppressed = 0;
+    uint8_t SystemSwitch = 0;
+    int32_t SystemValue = 0;
+    uint8_t CallsEnabled = 1;
+    uint8_t ReturnsEnabled = 1;
+    uint8_t GalleryMode = 0;
+    uint8_t ReplayMode = 0;
+    uint8_t NovelMode = 0;
+    uint8_t BacklogOpen = 0;
+
+    // ---- Script and flow. Positions are offsets into the block.
+    std::vector<uint8_t> ScriptBuffer;
+    int32_t ScriptCapacity = 0;
+    int32_t ScriptBase = 0;
+    int32_t ScriptPos = 0;
+    std::vector<tagCALLDATA> CallStack;
+    std::string ScenarioName;
+    std::string ChapterName;
+    TScriptRecord TextRecord;
+    tagMSGWINDOW* CurrentWindow = nullptr; // a record of PlayState, or null
+    tagTXTLAYOUT* CurrentLayout = nullptr; // the screen manager's
+
+    // ---- Variables and marks
+    std::array<int16_t, kVariableCount> Registers{};
+    std::array<uint8_t, kVariableCount> Flags{};
+    std::array<uint8_t, kSeenMarkCount> ScenarioSeen{};
+    std::array<uint8_t, kSeenMarkCount> PictureSeen{};
+    std::array<uint8_t, kReadMapSize> ReadMap{};
+    std::array<uint8_t, kVoiceMuteSize> VoiceMute{};
+    uint8_t MessageRead = 0;
+    uint32_t MessageId = 0;
+    std::vector<uint8_t> FlagNameTable;     // empty: absent
+    std::vector<uint8_t> RegisterNameTable; // empty: absent
+
+    // ---- Screen
+    TDIBBox* Box = nullptr; // borrowed
+    int32_t ScreenWidth = 0;
+    int32_t ScreenHeight = 0;
+    TDIBUnit* BgUnit = nullptr; // the work surfaces belong to the screen manager
+    TDIBUnit* MsgUnit = nullptr;
+    TDIBUnit* WorkUnit = nullptr;
+    TDIBUnit* FadeUnit = nullptr;
+    std::array<TDIBUnit*, kLayerCount> LayerUnits{};
+    TDIBUnit* EffectLayerUnit = nullptr;
+    tagPLAYSTATE PlayState;
+    int32_t ThumbWidth = 0;
+    int32_t ThumbHeight = 0;
+    int32_t ThumbSize = 0;
+    std::vector<uint8_t> SaveImage;
+
+    // ---- Lists and values kept for the topics. The lists of buttons,
+    // animations, link words, menus and marks arrive with their topics.
+    std::vector<std::string> ChoiceTexts;
+    std::vector<std::string> PreloadList;
+    std::vector<uint8_t> BacklogRing;
+    int32_t BacklogWrite = 0;
+    int32_t BacklogCount = 0;
+    std::string VoicePack;
+    std::array<uint8_t, kVoiceDataRoom> VoiceData{};
+    uint8_t VoicePlaying = 0;
+    int32_t MusicTrack = 0;
+    int32_t ChoiceColor = 15;
+    int32_t ChoiceFocusColor = 6;
+    int32_t TextColor = 15;
+    int32_t CharCounter = 0;
+    uint8_t FrameDrawn = 0;
+    int16_t ButtonOriginX = 0;
+    int16_t ButtonOriginY = 0;
+    int16_t ButtonStepX = 0;
+    int16_t ButtonStepY = 0;
+    uint8_t CloseSubWindowPending = 0; // set by system sub-command 24
+    std::string ClickSoundName;
+    std::string FocusSoundName;
+    std::unique_ptr<TArcLoad> ScenarioArchive;
+    std::unique_ptr<TArcLoad> SystemArchive;
+    std::unique_ptr<TArcLoad> PictureArchive;
+
+    // ---- Input queue
+    int32_t PointerX = 0;
+    int32_t PointerY = 0;
+    uint8_t PendingShift = 0;
+    uint8_t PendingButton = 0;
+    uint8_t ClickPending = 0;
+    uint8_t MovePending = 0;
+    int32_t ChosenRegion = 0; // number of the click region chosen last
+
+    // ---- Hook slots, in slot order. A slot is called only when set; it may
+    // call back into the player, even reset or restart it.
+    std::function<void(TScnPlay&)> OnScreenChanged;
+    std::function<void(TScnPlay&)> OnScreenChangedFirst;
+    std::function<void(TScnPlay&)> OnMessageEnd;
+    std::function<void(int16_t)> OnScriptValue;
+    std::function<void(TScnPlay&)> OnBacklogClosed;
+    std::function<void(TScnPlay&)> OnRefreshBar;
+    std::function<void(TScnPlay&)> OnWindowDrawn;
+    std::function<void(int)> OnScenarioEnd;
+    std::function<void(int)> OnReturnOnce;
+    std::function<int(const std::string&)> OnCommand;
+    std::function<int(const std::string&)> OnMovieRequest;
+    std::function<void(const std::string&)> OnLinkWordClick;
+    std::function<uint8_t*(int)> OnGetFlag;
+    std::function<void(int)> OnFlagChanged;
+    std::function<void(int)> OnRegisterChanged;
+    std::function<void(const std::string&)> OnScenarioChanged;
+    std::function<int(tagSBUTTON*)> OnButtonHover;
+    std::function<int(tagSBUTTON*)> OnButtonClick;
+    std::function<void(int)> OnSystemSwitch;
+    std::function<void(bool)> OnWindowShow;
+    std::function<bool(bool)> OnBarRequest;
+    std::function<void(int)> OnSystemValue;
+    std::function<void(int)> OnAutoSkipOff;
+
+private:
+    // Calls a slot through a copy of it, so that a handler may set the slot
+    // anew (the end-of-run handler does) without destroying itself mid-call.
+    template <class F, class... A> static auto Fire(const F& slot, A&&... args) {
+        F handler = slot;
+        return handler(std::forward<A>(args)...);
+    }
+
+    // Script block: the record at a position, with the end rules applied.
+    int RecordLengthAt(int32_t pos) const;
+    void CopyRecord(int32_t pos, TScriptRecord& rec) const;
+    // Opens a scenario of the scenario archive and reads it into the block;
+    // false (nothing changed) when it is missing.
+    bool ReadScenario(const std::string& name, bool markSeen);
+    void EndOfScript();
+    void JumpTo(const std::string& target, const tagCALLDATA* call);
+    void SearchLabel(const std::string& label);
+    // Walks forward from the position to a "." record with one of the two
+    // sub-commands; false at the end of the script.
+    bool SkipForward(uint8_t subA, uint8_t subB);
+    void MessageStart(tagMSGWINDOW*& w, uint32_t id);
+    void PageEnd(tagMSGWINDOW* w);
+    void MessageText(tagMSGWINDOW*& w, const TScriptRecord& rec);
+    tagMSGWINDOW* WindowAtIndex();
+    void NewRun() { ++runSerial_; }
+
+    // What the player needs of the screen manager (Scnplay_Screen.cpp).
+    tagTXTLAYOUT* BoxDefaultLayout();
+    tagTXTLAYOUT* BoxLayout(int number);
+    int BoxLayoutNumber(const std::string& name) const;
+    int BoxLayoutListIndex(tagTXTLAYOUT* layout) const;
+    bool BoxMoviePlaying() const;
+    void BoxBeginText(tagTXTLAYOUT* layout, const char* text);
+    void DrawBgOnScreen();
+
+    TClock& clock_;
+    int32_t scriptSize_ = 0;
+    uint32_t runSerial_ = 0;  // moves when a run is reset, started or ended
+    uint32_t loadSerial_ = 0; // moves when a scenario is started
+    int recordBudget_ = 0;
+};

@@ -1,0 +1,25 @@
+// Select buttons and choices.
+#include "scenario/Scnplay.h"
+
+// Empty until the select buttons are built: the "$" record.
+void TScnPlay::CmdButton(const TScriptRecord&) {}
+
+// Empty until the select buttons are built: the "?" record.
+void TScnPlay::CmdSelect(const TScriptRecord&) {}
+
+// Empty until the select buttons are built: the "B" record.
+void TScnPlay::CmdRegisterButton(const TScriptRecord&) {}
+
+// Empty until the select buttons are built: state 7.
+void TScnPlay::WaitButtonAnimation() {}
+
+// Empty until the select buttons are built: erases and frees every button.
+void TScnPlay::ClearSelectButtons() {}
+
+void TScnPlay::ResetButtonLayout() {
+    ButtonOriginX = ButtonOriginY = 0;
+    ButtonStepX = ButtonStepY = 0;
+    EffectsSuppressed = 0;
+    CloseSubWindowPending = 0;
+    ClearSelectButtons();
+}
