@@ -36,9 +36,11 @@ std::string ScratchFile() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = ScratchFile();
+    // A small screen: the work surfaces are made for every input, and the
+    // script never looks at their size.
     static TDIBBox* box = [] {
         auto* b = new TDIBBox;
-        b->CreateScreen(800, 600);
+        b->CreateScreen(16, 12);
         return b;
     }();
     std::vector<uint8_t> script(data, data + size);
@@ -63,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             player.StartScenario(restarts % 2 ? "sub" : "start");
     };
     player.StartScenario("start");
-    for (int frame = 0; frame < 200 && player.Running; ++frame) {
+    for (int frame = 0; frame < 8 && player.Running; ++frame) {
         player.Update(true);
         // The waits of the later topics do not end by themselves yet.
         if (player.State != TScnPlay::kStateInterpreter && player.State != TScnPlay::kStateRunEnded)

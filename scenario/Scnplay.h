@@ -76,8 +76,10 @@ public:
     static constexpr int kVoiceDataRoom = 128;
     // A script can loop without ever needing time (a label and a jump to
     // it); these bound one update so that the game keeps its frames.
-    static constexpr int kRecordsPerUpdate = 65536;
-    static constexpr int kPassesPerUpdate = 65536;
+    static constexpr int kRecordsPerUpdate = 16384;
+    static constexpr int kLoadCost = 256; // what loading a scenario counts
+    static constexpr int kPassesPerUpdate = 16384;
+    static constexpr size_t kMaxCallDepth = 1024;
 
     // The end-of-run states and the states the update knows.
     enum : int32_t {

@@ -73,7 +73,7 @@ void TScnPlay::JumpTo(const std::string& target, const tagCALLDATA* call) {
 }
 
 void TScnPlay::SearchLabel(const std::string& label) {
-    for (int32_t pos = ScriptBase;;) {
+    for (int32_t pos = ScriptBase;; --recordBudget_) {
         int len = RecordLengthAt(pos);
         if (len == 0)
             return; // no such label: the position stays
@@ -89,6 +89,12 @@ void TScnPlay::SearchLabel(const std::string& label) {
 void TScnPlay::CmdJump(const TScriptRecord& rec) {
     std::string target = rec.Text(2);
     if (!target.empty() && target[0] == '!') {
+        // A script that calls itself without end ends its run instead of
+        // growing the stack until memory runs out.
+        if (CallStack.size() >= kMaxCallDepth) {
+            State = kStateRunEnded;
+            return;
+        }
         tagCALLDATA call{ScenarioName, ScriptPos - ScriptBase};
         JumpTo(target.substr(1), &call);
         return;

@@ -42,14 +42,17 @@ bool TScnPlay::ReadScenario(const std::string& name, bool markSeen) {
     int64_t available = fileSize > arc.EntryOffset ? fileSize - arc.EntryOffset : 0;
     int64_t size = std::min<int64_t>({arc.EntrySize, available, INT32_MAX});
 
+    // Loading costs a share of the update's budget, so that a script that
+    // jumps between scenarios for ever still gives back its frames.
+    recordBudget_ -= kLoadCost;
+
     if (markSeen)
         MarkScenarioSeen(name, index);
+    int64_t old = scriptSize_;
     if (size > ScriptCapacity) {
         ScriptBuffer.assign(static_cast<size_t>(size), 0);
         ScriptCapacity = static_cast<int32_t>(size);
-    } else {
-        // What a longer scenario left behind must not run as part of this one.
-        std::fill(ScriptBuffer.begin(), ScriptBuffer.end(), 0);
+        old = 0;
     }
     int64_t got = 0;
     while (got < size) {
@@ -59,6 +62,10 @@ bool TScnPlay::ReadScenario(const std::string& name, bool markSeen) {
         got += n;
     }
     arc.Close();
+    // The block beyond the scenario is zeros: what a longer scenario left
+    // behind, or what a short read did not fill, is the end of the script.
+    if (old > got)
+        std::fill(ScriptBuffer.begin() + got, ScriptBuffer.begin() + old, 0);
     scriptSize_ = static_cast<int32_t>(size);
     return true;
 }

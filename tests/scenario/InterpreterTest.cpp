@@ -559,11 +559,27 @@ TEST_F(InterpreterTest, AHookMayResetOrRestartThePlayerFromInsideExecute) {
 }
 
 TEST_F(InterpreterTest, AnEndlessScriptStillGivesBackTheFrame) {
-    Scenarios("scenario start\n: \"l\"\n! \"l\"\n");
+    for (const char* jump : {"! \"l\"", "! \"@start\""}) {
+        SCOPED_TRACE(jump);
+        Scenarios(std::string("scenario start\n: \"l\"\n> \"p\"\n") + jump + "\n");
+        player.StartScenario("start");
+        commands.clear();
+        player.Update(true);
+        EXPECT_EQ(player.State, TScnPlay::kStateInterpreter);
+        EXPECT_EQ(player.Running, 1);
+        EXPECT_GT(commands.size(), 1u);
+        size_t first = commands.size();
+        player.Update(true);
+        EXPECT_GT(commands.size(), first) << "and goes on with the next frame";
+    }
+}
+
+TEST_F(InterpreterTest, EndlessRecursionEndsTheRun) {
+    Scenarios("scenario start\n! \"!@start\"\n");
     player.StartScenario("start");
-    player.Update(true);
-    EXPECT_EQ(player.State, TScnPlay::kStateInterpreter);
-    EXPECT_EQ(player.Running, 1);
+    RunFrames(1000);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(player.CallStack.size(), TScnPlay::kMaxCallDepth);
 }
 
 TEST_F(InterpreterTest, CallsAndReturnsCanBeSwitchedOff) {
