@@ -1,8 +1,9 @@
 // What is on the screen, as the save image keeps it: the current message
 // window, the state to resume in, the counts and the records of the layers,
 // message windows, overlay parts and select buttons. In memory it is a plain
-// structure; the save image stores it field by field at fixed offsets (the
-// layout is a file format).
+// structure; the save image gets it through WritePlayState and
+// ReadPlayState, field by field at fixed offsets (the layout is a file
+// format).
 #pragma once
 
 #include <array>
@@ -119,6 +120,13 @@ struct tagPLAYSTATE {
 
     void Clear() { *this = tagPLAYSTATE{}; }
 };
+
+// The record as it stands in a save image: kSize bytes, little-endian.
+std::vector<uint8_t> WritePlayState(const tagPLAYSTATE& ps);
+// Reads a record back; false (the record untouched) when fewer than kSize
+// bytes are there. The counts and positions are brought into their ranges,
+// so that no later walk leaves the arrays.
+bool ReadPlayState(const uint8_t* data, size_t size, tagPLAYSTATE& ps);
 
 static_assert(tagPLAYSTATE::kLayersOffset + tagPLAYSTATE::kLayerCount * tagLAYERREC::kSize ==
               tagPLAYSTATE::kWindowsOffset);

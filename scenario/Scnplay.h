@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,10 +146,24 @@ public:
     int32_t ScriptSize() const { return scriptSize_; }
 
     // ---- Flags, registers, name tables, seen marks (Scnplay_Variables.cpp)
+    // The seen mark of an archive entry: its file index plus its name's
+    // bytes read as signed, the low byte, or bits 8-15 when that is 0.
+    static uint8_t SeenMark(int index, const std::string& name);
     void ClearVariables();
+    void LoadVariableNames();
+    uint8_t* FindFlag(const std::string& name);
+    int16_t* FindRegister(const std::string& name);
+    int GetFlagNames(std::vector<std::string>& list) const;
+    int GetRegisterNames(std::vector<std::string>& list) const;
     void CmdFlag(const TScriptRecord& rec);
     void CmdRegister(const TScriptRecord& rec);
+    void MarkPictureSeen(const std::string& name, int index);
     void MarkScenarioSeen(const std::string& name, int index);
+    bool IsPictureSeen(const std::string& name);
+    int FindScenario(const std::string& name);
+    bool IsScenarioSeen(const std::string& name);
+    void GreyUnseenPictures();
+    void GreyUnseenScenarios();
 
     // ---- Message windows (Scnplay_Windows.cpp)
     void CmdLayout(const std::string& operand);
@@ -286,8 +301,8 @@ public:
     std::array<uint8_t, kVoiceMuteSize> VoiceMute{};
     uint8_t MessageRead = 0;
     uint32_t MessageId = 0;
-    std::vector<uint8_t> FlagNameTable;     // empty: absent
-    std::vector<uint8_t> RegisterNameTable; // empty: absent
+    std::optional<std::vector<uint8_t>> FlagNameTable;     // a copy of "FlgTbl"
+    std::optional<std::vector<uint8_t>> RegisterNameTable; // a copy of "RegTbl"
 
     // ---- Screen
     TDIBBox* Box = nullptr; // borrowed
@@ -381,6 +396,9 @@ private:
     // Opens a scenario of the scenario archive and reads it into the block;
     // false (nothing changed) when it is missing.
     bool ReadScenario(const std::string& name, bool markSeen);
+    // Reads the whole entry of an open archive lookup, never past the file,
+    // and closes it.
+    static std::vector<uint8_t> ReadEntry(TArcLoad& arc);
     void EndOfScript();
     void JumpTo(const std::string& target, const tagCALLDATA* call);
     void SearchLabel(const std::string& label);

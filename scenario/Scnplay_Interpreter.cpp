@@ -13,7 +13,29 @@ namespace {
 
 enum class TNext { Loop, Stop, Again };
 
+// The directory's sizes are outside input: an entry never reaches past the
+// archive file.
+int64_t EntryBytesAvailable(const TArcLoad& arc) {
+    int64_t fileSize = FileSize(arc.EntryHandle);
+    int64_t available = fileSize > arc.EntryOffset ? fileSize - arc.EntryOffset : 0;
+    return std::min<int64_t>({arc.EntrySize, available, INT32_MAX});
+}
+
 } // namespace
+
+std::vector<uint8_t> TScnPlay::ReadEntry(TArcLoad& arc) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(EntryBytesAvailable(arc)));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        int n = arc.Read(bytes.data() + got, static_cast<int>(bytes.size() - got));
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    arc.Close();
+    return bytes;
+}
 
 int TScnPlay::RecordLengthAt(int32_t pos) const {
     if (pos < 0 || pos >= scriptSize_)
@@ -37,10 +59,7 @@ bool TScnPlay::ReadScenario(const std::string& name, bool markSeen) {
         return false;
     TArcLoad& arc = *ScenarioArchive;
     int index = arc.FileIndex;
-    // The directory's size is outside input: never read past the file.
-    int64_t fileSize = FileSize(arc.EntryHandle);
-    int64_t available = fileSize > arc.EntryOffset ? fileSize - arc.EntryOffset : 0;
-    int64_t size = std::min<int64_t>({arc.EntrySize, available, INT32_MAX});
+    int64_t size = EntryBytesAvailable(arc);
 
     // Loading costs a share of the update's budget, so that a script that
     // jumps between scenarios for ever still gives back its frames.
