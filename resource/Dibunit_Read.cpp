@@ -216,11 +216,16 @@ bool TDIBUnit::LoadImage(THandle h, uint32_t size, bool close) {
     if (!ReadExactly(h, stream.data(), streamBytes))
         return fail();
     // No operation of two bytes makes more than 255: a stream too short for
-    // the output it announces is refused before its block is allocated.
+    // the output it announces, or for the picture's rows, is refused before
+    // its block is allocated. Otherwise a record of a few bytes claiming a
+    // huge picture (with a stream of another version, or announcing little)
+    // would take the whole block, and a bank of such records all memory.
     const int64_t announced = TX04OutputSize(stream.data(), stream.size());
-    const int64_t opBytes = static_cast<int64_t>(streamBytes) - static_cast<int64_t>(kTX04HeadSize);
-    if (announced > static_cast<int64_t>(pixelBytes) ||
-        (announced > 2 && announced - 2 > 128 * opBytes))
+    const int64_t opBytes = std::max<int64_t>(0, static_cast<int64_t>(streamBytes) -
+                                                     static_cast<int64_t>(kTX04HeadSize));
+    const int64_t rowBytes = static_cast<int64_t>(pixelBytes);
+    if (announced > rowBytes || (announced > 2 && announced - 2 > 128 * opBytes) ||
+        (rowBytes > 2 && rowBytes - 2 > 128 * opBytes + 255))
         return fail();
     AllocateBlock(pixelBytes + kFileSlack);
     if (UnpackTX04(stream.data(), stream.size(), Bits, pixelBytes + kFileSlack) == kTX04Broken)

@@ -311,9 +311,11 @@ bool TDIBBox::HitTestCel(TBal* bal, int32_t cel, int32_t x, int32_t y, int32_t p
     const TBitmapInfoHeader* h = bal->Pictures.GetBitmapInfo(cel);
     if (!e || !h)
         return false;
-    x += e->Dx;
-    y += e->Dy;
-    return x <= px && px < x + h->biWidth && y <= py && py < y + h->biHeight;
+    // The header comes from the file: its size may be anything, so the
+    // sums are taken wide enough never to overflow.
+    const int64_t left = int64_t{x} + e->Dx;
+    const int64_t top = int64_t{y} + e->Dy;
+    return left <= px && px < left + h->biWidth && top <= py && py < top + h->biHeight;
 }
 
 bool TDIBBox::HitTestPattern(TBal* bal, int32_t pattern, int32_t x, int32_t y, int32_t px,

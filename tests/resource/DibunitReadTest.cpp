@@ -374,6 +374,10 @@ TEST_F(DibunitReadTest, DamagedRecordsLeaveTheUnitEmpty) {
          WriteBcWithStream(p24, TTx04Stream(24, 6, 1, 2).Near(8, 4).Bytes())},
         {"BC stream of 36 MB from a small record",
          WriteBcWithStream(big, TTx04Stream(12000, 3000, 1, 2).Raw({0x07, 0xFF}).Bytes())},
+        {"BC of 36 MB with a small stream of another version",
+         WriteBcWithStream(big, TTx04Stream(12000, 3000, 1, 2, '3').Raw({0x07, 0xFF}).Bytes())},
+        {"BC of 36 MB with a stream announcing two bytes",
+         WriteBcWithStream(big, TTx04Stream(2, 1, 1, 2).Bytes())},
     };
     std::vector<std::pair<std::string, Bytes>> entries;
     for (size_t i = 0; i < std::size(cases); ++i)

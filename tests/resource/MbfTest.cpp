@@ -5,6 +5,7 @@
 #include "tools/writers/BcWriter.h"
 #include "tools/writers/BmpWriter.h"
 #include "tools/writers/MbfWriter.h"
+#include "tools/writers/Tx04Packer.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,28 @@ TEST_F(Banks, DamagedBanksGiveEmptyOrShortResults) {
     ASSERT_EQ(bank.GetCount(), 2);
     EXPECT_EQ(bank.Entries[0].Name, "");
     EXPECT_EQ(bank.Entries[1].Name, "");
+}
+
+TEST_F(Banks, RecordsClaimingHugePicturesTheirStreamsCannotFillAreEmpty) {
+    // Each record is a few dozen bytes announcing a 36 MB picture: a bank of
+    // them once took all memory. The images are refused, the bank stays.
+    TPicture huge = PatternPicture(4, 2, 24);
+    huge.Width = 4000;
+    huge.Height = 3000;
+    TMbfWriter w;
+    for (int i = 0; i < 64; ++i)
+        w.Add("H" + std::to_string(i),
+              WriteBcWithStream(huge, TTx04Stream(12000, 3000, 1, 2, '3').Bytes()));
+    w.Add("OK", Record(5));
+    TMBF bank;
+    bank.Load(path, Open(w));
+    ASSERT_EQ(bank.GetCount(), 65);
+    for (int i = 0; i < 64; ++i) {
+        ASSERT_NE(bank.GetUnitByIndex(i), nullptr);
+        EXPECT_EQ(bank.GetUnitByIndex(i)->Width, 0) << i;
+        EXPECT_EQ(bank.GetUnitByIndex(i)->Bits, nullptr) << i;
+    }
+    EXPECT_EQ(bank.GetUnitByName("OK")->Width, 5);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "platform/ByteIO.h"
 #include "resource/Arcload.h"
 #include "screen/Dibbox.h"
 #include "support/TestSupport.h"
@@ -73,8 +74,11 @@ protected:
         db.Add({0, 0, 1, 0, SolidCel(10, 2, 1)});
         db.Add({0, 0, 1, 0x30, SolidCel(2, 2, 0)});
         db.Add({0, 0, 1, 0, AlphaCel(2, 2, kRed, 128)});
+        return LoadBytes(BuildBal(anm.Build(), db.Build()));
+    }
+    TBal* LoadBytes(const std::vector<uint8_t>& bundle) {
         TArcWriter w;
-        w.Add("DATA\\test.bal", BuildBal(anm.Build(), db.Build()));
+        w.Add("DATA\\test.bal", bundle);
         std::string path = dir.file("sys.arc");
         EXPECT_TRUE(w.Write(path));
         EXPECT_TRUE(arc.OpenArchive(path));
@@ -262,6 +266,26 @@ TEST_F(Animation, PatternsDrawLastPartFirstAndHitTestFirstPartFirst) {
     box.DrawPatternByName(nullptr, bal, "PAIR", 100, 100);
     EXPECT_TRUE(Is(101, 101, kRed));
     box.ErasePatternByName(nullptr, bg, bal, "pair", 100, 100);
+    EXPECT_TRUE(IsBackground(101, 101));
+}
+
+TEST_F(Animation, HitTestsTakeACelHeaderOfAnySizeWithoutOverflow) {
+    // A cel whose header claims a width and height near the largest int and
+    // whose rows are not in the file: it is hit-tested by its header alone.
+    std::vector<uint8_t> cel = SolidCel(4, 4, 1);
+    StoreLE32(cel.data() + 18, 0x7FFFFFF0);
+    StoreLE32(cel.data() + 22, 0x7FFFFFF0);
+    TAnmWriter anm;
+    anm.AddPattern({"p", {{0, 0, 0, 0}}});
+    TDb0Writer db;
+    db.Add({100, 100, 1, 0, cel});
+    TBal* bal = LoadBytes(BuildBal(anm.Build(), db.Build()));
+    ASSERT_EQ(bal->Pictures.Count, 1);
+    ASSERT_EQ(bal->Pictures.GetBits(0), nullptr);
+    EXPECT_TRUE(box.HitTestCel(bal, 0, 1 << 30, 0, (1 << 30) + 100, 100));
+    EXPECT_TRUE(box.HitTestPattern(bal, 0, 0, 0, 0x7FFFFFFF, 0x7FFFFFFF));
+    EXPECT_FALSE(box.HitTestCel(bal, 0, 1 << 30, 0, (1 << 30) + 99, 100));
+    box.DrawCel(nullptr, bal, 0, 0, 0); // nothing to draw, nothing read
     EXPECT_TRUE(IsBackground(101, 101));
 }
 
