@@ -2,6 +2,7 @@
 #include "platform/Window.h"
 #include "screen/Dibbox.h"
 #include "support/FakeMovieAudio.h"
+#include "support/InChild.h"
 #include "support/TestSupport.h"
 #include "support/Xvfb.h"
 #include "tools/writers/MovieWriter.h"
@@ -78,39 +79,6 @@ TEST(DibboxMovieWindow, EachFrameCoversTheWholeClientArea) {
     }
     EXPECT_EQ(audio->Made, 1);
     EXPECT_GT(audio->Queued, 0u);
-}
-
-// Runs fn in a child process and hands back what it reports ("" for
-// success): the X libraries keep allocations past their shutdown, which then
-// reach neither the leak checker nor the other tests.
-std::string InChild(const std::function<std::string()>& fn) {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return "no pipe";
-    pid_t pid = fork();
-    if (pid < 0)
-        return "no child process";
-    if (pid == 0) {
-        close(fds[0]);
-        std::string report = fn();
-        ssize_t ignored = write(fds[1], report.data(), report.size());
-        (void)ignored;
-        _exit(report.empty() ? 0 : 1);
-    }
-    close(fds[1]);
-    std::string report;
-    char buf[256];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0)
-        report.append(buf, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status))
-        return "the child process died";
-    if (WEXITSTATUS(status) != 0 && report.empty())
-        return "the child process failed";
-    return report;
 }
 
 // The real thing: a movie frame on an X server, photographed from outside.
