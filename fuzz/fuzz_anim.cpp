@@ -4,6 +4,7 @@
 // the edges of and far outside the screen, and every pattern and cel is
 // drawn, erased and hit-tested at the same positions. Nothing may read or
 // write outside the bundle's data or the screen's pixels, nor loop without end.
+#include "FuzzScratch.h"
 #include "screen/Dibbox.h"
 
 #include <algorithm>
@@ -112,12 +113,9 @@ void DrawDirectly(TDIBBox& box, TBal* bal) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/pomu-fuzz-anim-" + std::to_string(getpid()) + ".bal";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    static const std::string path = FuzzScratchPath("anim", ".bal");
+    if (!WriteScratch(path, data, size))
         return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
 
     THandle h = FileOpen(path, fmOpenRead);
     if (h == kInvalidHandle)

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the archive reader as an archive file and looks
 // names up in it: nothing may read outside the directory.
+#include "FuzzScratch.h"
 #include "platform/Messages.h"
 #include "resource/Arcload.h"
 
@@ -16,19 +17,12 @@ public:
     }
 };
 
-std::string ScratchFile() {
-    return "/tmp/pomu-fuzz-arcload-" + std::to_string(getpid()) + ".arc";
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = ScratchFile();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    static const std::string path = FuzzScratchPath("arcload", ".arc");
+    if (!WriteScratch(path, data, size))
         return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
 
     TSilent messages;
     TArcLoad arc(messages);

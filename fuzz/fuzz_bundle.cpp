@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the sprite bundle reader and walks what it read:
 // nothing may read outside the picture library's data.
+#include "FuzzScratch.h"
 #include "resource/Bal.h"
 
 #include <cstdio>
@@ -7,12 +8,9 @@
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/pomu-fuzz-bundle-" + std::to_string(getpid()) + ".bal";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    static const std::string path = FuzzScratchPath("bundle", ".bal");
+    if (!WriteScratch(path, data, size))
         return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
 
     THandle h = FileOpen(path, fmOpenRead);
     if (h == kInvalidHandle)

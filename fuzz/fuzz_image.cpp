@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the picture reader as an image record, through
 // each form of the reader, and to the TX04 unpacker on its own: nothing may
 // read or write outside its blocks, whatever the headers claim.
+#include "FuzzScratch.h"
 #include "platform/Files.h"
 #include "resource/Dibunit.h"
 
@@ -10,10 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::string ScratchFile() {
-    return "/tmp/pomu-fuzz-image-" + std::to_string(getpid()) + ".bin";
-}
 
 // Everything a drawing routine may look at in a unit that claims pixels.
 void Touch(const TDIBUnit& u) {
@@ -31,12 +28,9 @@ void Touch(const TDIBUnit& u) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = ScratchFile();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    static const std::string path = FuzzScratchPath("image", ".bin");
+    if (!WriteScratch(path, data, size))
         return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
 
     {
         TFileHandle h(FileOpen(path, fmOpenRead));

@@ -3,6 +3,7 @@
 // every image is read on demand: every entry is fetched by index and by
 // name, then the whole bank is decoded. Nothing may read outside the file's
 // records or the images' blocks.
+#include "FuzzScratch.h"
 #include "platform/ByteIO.h"
 #include "resource/Mbf.h"
 
@@ -12,15 +13,6 @@
 #include <vector>
 
 namespace {
-
-bool WriteScratch(const std::string& path, const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-    return true;
-}
 
 // Everything a drawing routine may look at in an image that claims pixels.
 void Touch(const TDIBUnit* u) {
@@ -53,7 +45,7 @@ void Walk(const std::string& path) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/pomu-fuzz-mbf-" + std::to_string(getpid()) + ".mbf";
+    static const std::string path = FuzzScratchPath("mbf", ".mbf");
     if (!WriteScratch(path, data, size))
         return 0;
     Walk(path);

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the movie decoder as a movie file and plays it to
 // its end under a clock that moves 40 ms a step: nothing may crash, read out
 // of bounds or run forever.
+#include "FuzzScratch.h"
 #include "platform/MovieStream.h"
 
 #include <cstdio>
@@ -26,19 +27,12 @@ public:
     void Clear() override {}
 };
 
-std::string ScratchFile() {
-    return "/tmp/pomu-fuzz-movie-" + std::to_string(getpid()) + ".mpg";
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = ScratchFile();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    static const std::string path = FuzzScratchPath("movie", ".mpg");
+    if (!WriteScratch(path, data, size))
         return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
 
     TStepClock clock;
     TMovieStream movie(&clock, [] { return std::make_unique<TSink>(); });

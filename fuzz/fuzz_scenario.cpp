@@ -2,6 +2,7 @@
 // "sub", so that jumps, calls and returns across scenarios happen, with hooks
 // that restart the player at the end of a run. Nothing may read outside the
 // script block or hang.
+#include "FuzzScratch.h"
 #include "platform/Messages.h"
 #include "scenario/Scnplay.h"
 #include "screen/Dibbox.h"
@@ -28,14 +29,10 @@ public:
     uint32_t now = 0xFFFFF000u; // wraps during the run
 };
 
-std::string ScratchFile() {
-    return "/tmp/pomu-fuzz-scenario-" + std::to_string(getpid()) + ".scb";
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = ScratchFile();
+    static const std::string path = FuzzScratchPath("scenario", ".scb");
     // A small screen: the work surfaces are made for every input, and the
     // script never looks at their size.
     static TDIBBox* box = [] {
