@@ -25,6 +25,24 @@ int32_t CelStride(const TBitmapInfoHeader& h) {
     return h.biBitCount == 8 ? (h.biWidth + 3) & ~3 : h.biWidth * 4;
 }
 
+// What drawing and erasing read of a cel; false when it is absent or its
+// pixels do not lie in the library's data.
+struct TCelView {
+    const TDBLEntry* Entry = nullptr;
+    const TBitmapInfoHeader* Header = nullptr;
+    const uint8_t* Bits = nullptr;
+};
+
+bool FindCel(const TBal* bal, int32_t cel, TCelView& view) {
+    if (!bal)
+        return false;
+    const TDBL& lib = bal->Pictures;
+    view.Entry = lib.GetEntry(cel);
+    view.Bits = lib.GetBits(cel);
+    view.Header = lib.GetBitmapInfo(cel);
+    return view.Entry && view.Entry->Present && view.Bits && view.Header;
+}
+
 } // namespace
 
 TBal* TDIBBox::LoadBal(THandle h, const std::string& name) {
@@ -160,14 +178,13 @@ bool TDIBBox::HitTestAnimation(const SOANM& a, int32_t px, int32_t py) {
 void TDIBBox::DrawCel(TDIBUnit* dst, TBal* bal, int32_t cel, int32_t x, int32_t y) {
     if (!dst)
         dst = Screen.get();
-    if (!dst || !bal)
+    TCelView view;
+    if (!dst || !FindCel(bal, cel, view))
         return;
     const TDBL& lib = bal->Pictures;
-    const TDBLEntry* e = lib.GetEntry(cel);
-    const uint8_t* bits = lib.GetBits(cel);
-    if (!e || !e->Present || !bits)
-        return;
-    const TBitmapInfoHeader& h = *lib.GetBitmapInfo(cel);
+    const TDBLEntry* e = view.Entry;
+    const uint8_t* bits = view.Bits;
+    const TBitmapInfoHeader& h = *view.Header;
     x += e->Dx;
     y += e->Dy;
     if (h.biBitCount == 32) {
@@ -230,14 +247,12 @@ void TDIBBox::DrawCel32(TDIBUnit* dst, const TBitmapInfoHeader* info, const uint
 void TDIBBox::EraseCel(TDIBUnit* dst, TDIBUnit* bg, TBal* bal, int32_t cel, int32_t x, int32_t y) {
     if (!dst)
         dst = Screen.get();
-    if (!dst || !bal)
+    TCelView view;
+    if (!dst || !FindCel(bal, cel, view))
         return;
-    const TDBL& lib = bal->Pictures;
-    const TDBLEntry* e = lib.GetEntry(cel);
-    const uint8_t* bits = lib.GetBits(cel);
-    if (!e || !e->Present || !bits)
-        return;
-    const TBitmapInfoHeader& h = *lib.GetBitmapInfo(cel);
+    const TDBLEntry* e = view.Entry;
+    const uint8_t* bits = view.Bits;
+    const TBitmapInfoHeader& h = *view.Header;
     x += e->Dx;
     y += e->Dy;
     if (dst == Screen.get())
