@@ -20,10 +20,30 @@ int Retry(auto fn) {
     }
 }
 
+// Opens without blocking and keeps only a regular file: a FIFO or a device
+// under a data file's name would otherwise hang the open or the reads.
+THandle OpenRegular(const TNativePath& path, int flags, mode_t mode = 0) {
+    if (path.empty())
+        return kInvalidHandle;
+    int fd = Retry([&] { return ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode); });
+    if (fd < 0)
+        return kInvalidHandle;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+        ::close(fd);
+        return kInvalidHandle;
+    }
+    return fd;
+}
+
 } // namespace
 
 THandle FileOpen(std::string_view sjisPath, int mode) {
-    int flags = O_CLOEXEC;
+    return FileOpen(TNativePath(NativePath(sjisPath)), mode);
+}
+
+THandle FileOpen(const TNativePath& path, int mode) {
+    int flags = 0;
     switch (mode & 3) {
     case fmOpenWrite:
         flags |= O_WRONLY;
@@ -35,19 +55,15 @@ THandle FileOpen(std::string_view sjisPath, int mode) {
         flags |= O_RDONLY;
         break;
     }
-    std::string native = NativePath(sjisPath);
-    struct stat st;
-    if (native.empty() || stat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        return kInvalidHandle;
-    return Retry([&] { return ::open(native.c_str(), flags); });
+    return OpenRegular(path, flags);
 }
 
 THandle FileCreate(std::string_view sjisPath) {
-    std::string native = NativePath(sjisPath);
-    if (native.empty())
-        return kInvalidHandle;
-    return Retry(
-        [&] { return ::open(native.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); });
+    return FileCreate(TNativePath(NativePath(sjisPath)));
+}
+
+THandle FileCreate(const TNativePath& path) {
+    return OpenRegular(path, O_RDWR | O_CREAT | O_TRUNC, 0666);
 }
 
 int FileRead(THandle h, void* buffer, int count) {
@@ -104,9 +120,12 @@ void FileClose(THandle h) {
 }
 
 bool FileExists(std::string_view sjisPath) {
+    return FileExists(TNativePath(NativePath(sjisPath)));
+}
+
+bool FileExists(const TNativePath& path) {
     struct stat st;
-    std::string native = NativePath(sjisPath);
-    return !native.empty() && stat(native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool DeleteFile(std::string_view sjisPath) {

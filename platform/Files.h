@@ -1,6 +1,9 @@
 // File handles as the game uses them: a plain integer, -1 for none. Paths are
-// the game's Shift-JIS Windows-style names (see Paths.h).
+// the game's Shift-JIS Windows-style names (see Paths.h), or native paths
+// made with JoinPath for files under a folder the system named.
 #pragma once
+
+#include "platform/NativePath.h"
 
 #include <cstdint>
 #include <string_view>
@@ -17,14 +20,19 @@ enum : int {
 
 enum : int { soFromBeginning = 0, soFromCurrent = 1, soFromEnd = 2 };
 
+// Only regular files are opened (a folder, a FIFO or a device is refused as
+// a missing file is), each without waiting on what lies behind the name.
 THandle FileOpen(std::string_view sjisPath, int mode);
-THandle FileCreate(std::string_view sjisPath);           // truncates an existing file
+THandle FileOpen(const TNativePath& path, int mode);
+THandle FileCreate(std::string_view sjisPath); // truncates an existing file
+THandle FileCreate(const TNativePath& path);
 int FileRead(THandle h, void* buffer, int count);        // bytes read, -1 on error
 int FileWrite(THandle h, const void* buffer, int count); // bytes written, -1 on error
 int64_t FileSeek(THandle h, int64_t offset, int origin); // new position, -1 on error
 int64_t FileSize(THandle h);                             // -1 on error
 void FileClose(THandle h);
-bool FileExists(std::string_view sjisPath); // a file, not a folder
+bool FileExists(std::string_view sjisPath); // a regular file (links followed)
+bool FileExists(const TNativePath& path);
 bool DeleteFile(std::string_view sjisPath);
 bool RenameFile(std::string_view from, std::string_view to);
 

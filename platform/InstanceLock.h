@@ -16,7 +16,7 @@ std::string InstanceLockPath(std::string_view name);
 enum class TLockState {
     Taken,         // this object holds the lock
     HeldElsewhere, // another process (or another holder in this one) has it
-    Unavailable,   // the lock file cannot be opened: the guard cannot be made
+    Unavailable,   // the lock file cannot be made or locked: no guard
 };
 
 // Takes the lock for as long as it lives.
@@ -29,9 +29,13 @@ public:
 
     TLockState State() const { return state_; }
     bool Taken() const { return state_ == TLockState::Taken; }
+    // Why the guard could not be made, in words for the user ("No such file
+    // or directory", "not a regular file"); empty unless Unavailable.
+    std::string Why() const;
 
 private:
     int fd_ = -1;
+    int error_ = 0;
     TLockState state_ = TLockState::Unavailable;
 };
 

@@ -3,79 +3,13 @@
 #include "platform/ShiftJis.h"
 
 #include <cerrno>
-#include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
-namespace {
-
-bool Exists(const std::string& native) {
-    struct stat st;
-    return lstat(native.c_str(), &st) == 0;
-}
-
-// Finds the entry of dir whose name equals name without regard to ASCII case.
-bool FindFolded(const std::string& dir, const std::string& name, std::string& found) {
-    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-    if (!d)
-        return false;
-    bool ok = false;
-    while (dirent* e = readdir(d)) {
-        if (strcasecmp(e->d_name, name.c_str()) == 0) {
-            found = e->d_name;
-            ok = true;
-            break;
-        }
-    }
-    closedir(d);
-    return ok;
-}
-
-} // namespace
-
 std::string NativePath(std::string_view sjisPath) {
-    std::string utf8 = SjisToUtf8(sjisPath);
-    for (char& c : utf8)
-        if (c == '\\')
-            c = '/';
-    if (utf8.empty())
-        return utf8;
-
-    std::string result;
-    size_t pos = 0;
-    if (utf8[0] == '/') {
-        result = "/";
-        pos = 1;
-    }
-    bool resolving = true;
-    while (pos <= utf8.size()) {
-        size_t next = utf8.find('/', pos);
-        if (next == std::string::npos)
-            next = utf8.size();
-        std::string part = utf8.substr(pos, next - pos);
-        pos = next + 1;
-        if (part.empty()) {
-            if (next == utf8.size() && !result.empty() && result.back() != '/')
-                result += '/';
-            if (next == utf8.size())
-                break;
-            continue;
-        }
-        std::string candidate = result + part;
-        if (resolving && part != "." && part != ".." && !Exists(candidate)) {
-            std::string found;
-            if (FindFolded(result, part, found))
-                candidate = result + found;
-            else
-                resolving = false;
-        }
-        result = candidate;
-        if (next < utf8.size())
-            result += '/';
-    }
-    return result;
+    bool absolute = !sjisPath.empty() && (sjisPath[0] == '\\' || sjisPath[0] == '/');
+    return JoinPath(absolute ? TNativePath("/") : TNativePath(), sjisPath).str();
 }
 
 std::string ExtractFilePath(std::string_view path) {
@@ -130,5 +64,9 @@ std::string GetCurrentDir() {
 }
 
 bool SetCurrentDir(std::string_view sjisPath) {
-    return chdir(NativePath(sjisPath).c_str()) == 0;
+    return SetCurrentDir(TNativePath(NativePath(sjisPath)));
+}
+
+bool SetCurrentDir(const TNativePath& folder) {
+    return chdir(folder.c_str()) == 0; // the empty path too fails, with ENOENT
 }

@@ -1,18 +1,16 @@
 #include "platform/ProgramFile.h"
 
-#include "platform/ShiftJis.h"
-
 #include <unistd.h>
 #include <vector>
 
-std::string ProgramFileName() {
+TNativePath ProgramFileName() {
     std::vector<char> buf(4096);
     for (;;) {
         ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
         if (n < 0)
             return {};
         if (static_cast<size_t>(n) < buf.size())
-            return Utf8ToSjis(std::string(buf.data(), static_cast<size_t>(n)));
+            return TNativePath(std::string(buf.data(), static_cast<size_t>(n)));
         buf.resize(buf.size() * 2);
     }
 }

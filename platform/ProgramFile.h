@@ -2,8 +2,8 @@
 // names it.
 #pragma once
 
-#include <string>
+#include "platform/NativePath.h"
 
-// The full Shift-JIS path of the running executable; empty when the system
-// does not tell.
-std::string ProgramFileName();
+// The full path of the running executable as the system names it; empty when
+// the system does not tell.
+TNativePath ProgramFileName();

@@ -2,7 +2,9 @@
 
 #include "platform/ShiftJis.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
@@ -17,9 +19,15 @@ constexpr size_t kMaxSettingsBytes = 1 << 20;
 enum class TFileState { Missing, Read, Unreadable };
 
 TFileState ReadSettings(const std::string& path, std::string& text) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? TFileState::Missing : TFileState::Unreadable;
+    // A FIFO or a device in its place would be waited on for ever.
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return TFileState::Unreadable;
+    }
     char buf[8192];
     while (text.size() < kMaxSettingsBytes) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -33,6 +41,47 @@ TFileState ReadSettings(const std::string& path, std::string& text) {
     if (text.size() > kMaxSettingsBytes)
         text.resize(kMaxSettingsBytes);
     return TFileState::Read;
+}
+
+// Well-formed UTF-8 without a NUL: the shortest form of each scalar value,
+// no surrogates, nothing past U+10FFFF.
+bool IsCleanUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        auto b = static_cast<uint8_t>(s[i]);
+        size_t n;
+        char32_t cp;
+        if (b == 0)
+            return false;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF) {
+            n = 2;
+            cp = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            n = 3;
+            cp = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            n = 4;
+            cp = b & 0x07;
+        } else {
+            return false;
+        }
+        if (s.size() - i < n)
+            return false;
+        for (size_t k = 1; k < n; ++k) {
+            auto c = static_cast<uint8_t>(s[i + k]);
+            if ((c & 0xC0) != 0x80)
+                return false;
+            cp = cp << 6 | (c & 0x3F);
+        }
+        constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += n;
+    }
+    return true;
 }
 
 std::string_view Trim(std::string_view s) {
@@ -88,9 +137,14 @@ void AppendKey(const std::string& path, const std::string& text, bool existed,
                const std::string& key) {
     if (!CreateFolders(path))
         return;
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
     std::string add;
     if (!existed)
         add = "; Pomu settings: one [key path] a section, name=value a line.\n";
@@ -160,6 +214,10 @@ TRegIniFile::TRegIniFile(std::string_view sjisKey, std::string settingsFile)
         std::string_view data = Trim(line.substr(eq + 1));
         if (data.size() >= 2 && data.front() == '"' && data.back() == '"')
             data = data.substr(1, data.size() - 2);
+        // A value the file cannot hold as text (a NUL would cut a path short,
+        // a stray byte turn into another name) is taken as missing.
+        if (!IsCleanUtf8(data))
+            continue;
         values_.push_back({section, std::string(name), std::string(data)});
     }
 
@@ -168,14 +226,29 @@ TRegIniFile::TRegIniFile(std::string_view sjisKey, std::string settingsFile)
         AppendKey(settingsFile, text, state == TFileState::Read, key_);
 }
 
-std::string TRegIniFile::ReadString(std::string_view sjisSection, std::string_view sjisIdent,
-                                    std::string_view sjisDefault) const {
+const std::string* TRegIniFile::Find(std::string_view sjisSection,
+                                     std::string_view sjisIdent) const {
     std::string key = key_;
     if (!sjisSection.empty())
         key += (key.empty() ? "" : "\\") + SjisToUtf8(sjisSection);
     std::string ident = SjisToUtf8(sjisIdent);
     for (const TValue& v : values_)
         if (SameName(v.key, key) && SameName(v.name, ident))
-            return Utf8ToSjis(v.data);
-    return std::string(sjisDefault);
+            return &v.data;
+    return nullptr;
+}
+
+std::string TRegIniFile::ReadString(std::string_view sjisSection, std::string_view sjisIdent,
+                                    std::string_view sjisDefault) const {
+    const std::string* data = Find(sjisSection, sjisIdent);
+    return data ? Utf8ToSjis(*data) : std::string(sjisDefault);
+}
+
+TNativePath TRegIniFile::ReadPath(std::string_view sjisSection, std::string_view sjisIdent) const {
+    const std::string* data = Find(sjisSection, sjisIdent);
+    if (!data)
+        return {};
+    std::string path = *data;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return TNativePath(std::move(path));
 }

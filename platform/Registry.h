@@ -11,8 +11,12 @@
 // Key paths and value names match without regard to ASCII case, as in the
 // registry. A value runs from after the first '=' to the end of the line with
 // the blanks around it taken off; double quotes around it are dropped, so a
-// value may keep blanks at its ends. Values come back in Shift-JIS.
+// value may keep blanks at its ends. A value holding a NUL or bytes that are
+// not UTF-8 is taken as missing. Values come back in Shift-JIS, or as native
+// paths when they name a folder.
 #pragma once
+
+#include "platform/NativePath.h"
 
 #include <string>
 #include <string_view>
@@ -31,6 +35,10 @@ public:
     // section is empty), or def when there is none.
     std::string ReadString(std::string_view sjisSection, std::string_view sjisIdent,
                            std::string_view sjisDefault) const;
+    // A value that names a folder or file, taken as it is written (never
+    // through Shift-JIS), with '\' read as a delimiter; empty when there is
+    // none.
+    TNativePath ReadPath(std::string_view sjisSection, std::string_view sjisIdent) const;
 
 private:
     struct TValue {
@@ -38,6 +46,8 @@ private:
         std::string name;
         std::string data;
     };
+    const std::string* Find(std::string_view sjisSection, std::string_view sjisIdent) const;
+
     std::string key_; // UTF-8
     std::vector<TValue> values_;
 };

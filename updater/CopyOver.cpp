@@ -1,10 +1,10 @@
 #include "updater/Update.h"
 
-#include "platform/Paths.h"
-
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +49,47 @@ private:
     std::string path_;
 };
 
+// A copy over "Pomu.SCB" is written as ".Pomu.SCB.update-XXXXXX" beside it,
+// the X's letters and digits as mkostemp makes them.
+constexpr std::string_view kTempTag = ".update-";
+constexpr size_t kTempRandom = 6;
+
+struct TCopyTarget {
+    std::string folder; // ends in '/'
+    std::string name;
+};
+
+// The file a copy over destination replaces: the destination itself, or an
+// installed file reached through a link, where it lies. Empty when the link
+// cannot be followed.
+TCopyTarget CopyTarget(const std::string& destination) {
+    std::string target = destination;
+    struct stat st;
+    if (::stat(destination.c_str(), &st) == 0) {
+        char real[PATH_MAX];
+        if (!::realpath(destination.c_str(), real))
+            return {};
+        target = real;
+    }
+    size_t slash = target.rfind('/');
+    if (slash == std::string::npos)
+        return {"./", target};
+    return {target.substr(0, slash + 1), target.substr(slash + 1)};
+}
+
+std::string TempPrefix(const TCopyTarget& target) {
+    return "." + target.name + std::string(kTempTag);
+}
+
+bool IsLeftover(std::string_view entry, std::string_view prefix) {
+    if (entry.size() != prefix.size() + kTempRandom || !entry.starts_with(prefix))
+        return false;
+    for (char c : entry.substr(prefix.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
 bool CopyBytes(int from, int to) {
     char buf[65536];
     for (;;) {
@@ -71,13 +112,6 @@ bool CopyBytes(int from, int to) {
     }
 }
 
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 void SyncFolder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -92,32 +126,30 @@ void SyncFolder(const std::string& folder) {
 // and only then renamed over it, so a failure at any point leaves the old
 // file as it was. The new file keeps the old one's mode (a read-only file is
 // replaced all the same) and takes the source's last-write time.
-bool CopyOver(std::string_view source, std::string_view destination) {
-    std::string from = NativePath(source);
-    std::string to = NativePath(destination);
-    if (from.empty() || to.empty())
+bool CopyOver(const TNativePath& source, const TNativePath& destination) {
+    if (source.empty() || destination.empty())
         return false;
 
-    TFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without waiting and checked before a byte is read: a FIFO or a
+    // device under the source's name is no file to copy.
+    TFd in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat src;
-    if (in.get() < 0 || ::fstat(in.get(), &src) != 0 || !S_ISREG(src.st_mode))
+    if (in.get() < 0 || ::fstat(in.get(), &src) != 0 || !S_ISREG(src.st_mode) ||
+        ::fcntl(in.get(), F_SETFL, 0) != 0)
         return false;
 
     mode_t mode = src.st_mode & 0777;
     struct stat dst;
-    if (::stat(to.c_str(), &dst) == 0) {
+    if (::stat(destination.c_str(), &dst) == 0) {
         if (!S_ISREG(dst.st_mode))
             return false;
         mode = dst.st_mode & 07777;
-        // An installed file reached through a link is replaced where it lies.
-        char real[PATH_MAX];
-        if (!::realpath(to.c_str(), real))
-            return false;
-        to = real;
     }
+    TCopyTarget target = CopyTarget(destination.str());
+    if (target.name.empty())
+        return false;
 
-    std::string name = to.substr(to.rfind('/') + 1);
-    std::string tmpl = FolderOf(to) + "/." + name + ".update-XXXXXX";
+    std::string tmpl = target.folder + TempPrefix(target) + std::string(kTempRandom, 'X');
     int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -130,9 +162,29 @@ bool CopyOver(std::string_view source, std::string_view destination) {
     if (::fchmod(out.get(), mode) != 0 || ::futimens(out.get(), times) != 0 ||
         ::fsync(out.get()) != 0 || !out.Close())
         return false;
-    if (::rename(temp.path().c_str(), to.c_str()) != 0)
+    if (::rename(temp.path().c_str(), (target.folder + target.name).c_str()) != 0)
         return false;
     temp.Keep();
-    SyncFolder(FolderOf(to));
+    SyncFolder(target.folder);
     return true;
+}
+
+void RemoveLeftoverCopies(const TNativePath& destination) {
+    if (destination.empty())
+        return;
+    TCopyTarget target = CopyTarget(destination.str());
+    if (target.name.empty())
+        return;
+    std::string prefix = TempPrefix(target);
+    DIR* d = ::opendir(target.folder.c_str());
+    if (!d)
+        return;
+    while (dirent* e = ::readdir(d)) {
+        // Only plain files: whatever else bears such a name is not ours.
+        struct stat st;
+        if (IsLeftover(e->d_name, prefix) &&
+            ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
 }

@@ -6,10 +6,16 @@
 #include "platform/ShellOpen.h"
 #include "updater/Update.h"
 
+#include <iostream>
+
 int main() {
     TSystemMessages messages("Pomu_update");
     TXdgOpen shell;
-    TUpdateEnvironment env{messages, shell, ProgramFileName(), RegistryFilePath(),
-                           InstanceLockPath(kInstanceLockName)};
+    TUpdateEnvironment env{.messages = messages,
+                           .shell = shell,
+                           .errors = std::cerr,
+                           .programFile = ProgramFileName(),
+                           .settingsFile = RegistryFilePath(),
+                           .lockFile = InstanceLockPath(kInstanceLockName)};
     return WinMain(env);
 }

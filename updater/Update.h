@@ -4,26 +4,30 @@
 #pragma once
 
 #include "platform/Messages.h"
+#include "platform/NativePath.h"
 #include "platform/ShellOpen.h"
 
+#include <ostream>
 #include <string>
-#include <string_view>
 
 // What the updater takes from the system; the program's main fills it with
 // the real pieces, tests with fakes and temporary folders.
 struct TUpdateEnvironment {
     TMessages& messages;
     TShellOpen& shell;
-    std::string programFile;  // the updater's own file (Shift-JIS); its folder holds the new files
+    std::ostream& errors;     // why the updater could not start, for whoever ran it
+    TNativePath programFile;  // the updater's own file; its folder holds the new files
     std::string settingsFile; // the registry's settings file (native path)
     std::string lockFile;     // the game's instance lock (native path)
 };
 
 // Exit codes of the whole run.
 enum : int {
-    kExitUpdated = 0,    // an update ran (also when the guard cannot be made)
-    kExitNotRun = 1,     // the game runs, is not installed, or the user cancelled
-    kExitCopyFailed = 2, // a copy failed; what was copied before stays
+    kExitUpdated = 0,     // an update ran
+    kExitNotRun = 1,      // the game runs, is not installed, or the user cancelled
+    kExitCopyFailed = 2,  // a copy failed; what was copied before stays
+    kExitCannotStart = 3, // no lock could be made, or the updater's own folder
+                          // cannot be entered; the reason is on standard error
 };
 
 // The entry: checks, confirmation, the update run and its final message.
@@ -31,10 +35,14 @@ int WinMain(const TUpdateEnvironment& env);
 
 // Opens the release notes and copies the new program and scenario archive
 // from the current folder into the install folder; 0 done, 1 a copy failed.
-int RunUpdate(const TUpdateEnvironment& env, const std::string& installFolder);
+int RunUpdate(const TUpdateEnvironment& env, const TNativePath& installFolder);
 
-// Replaces destination by a copy of source, whole or not at all.
-bool CopyOver(std::string_view source, std::string_view destination);
+// Replaces destination by a copy of source, whole or not at all. Only a
+// regular source is copied; the copy is written beside the file it replaces
+// under a temporary name (see RemoveLeftoverCopies).
+bool CopyOver(const TNativePath& source, const TNativePath& destination);
 
-// The folder and the name with one delimiter between them.
-std::string JoinPath(std::string_view folder, std::string_view name);
+// Removes what a copy over destination that was killed before it ended left
+// behind: its temporary files, recognised by their names. Only one updater
+// runs at a time (it holds the game's lock), so none of them is in use.
+void RemoveLeftoverCopies(const TNativePath& destination);

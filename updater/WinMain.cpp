@@ -5,25 +5,40 @@
 #include "updater/Update.h"
 #include "updater/UpdateTexts.h"
 
+#include <cerrno>
+#include <cstring>
+
 int WinMain(const TUpdateEnvironment& env) {
     // The updater takes the game's own lock and keeps it to the end of the
     // run, so the game cannot start on a half-copied program or archive.
+    // Without it the game could start during the copies: nothing is done.
     TInstanceLock lock(env.lockFile);
-    if (lock.State() == TLockState::Unavailable)
-        return kExitUpdated;
+    if (lock.State() == TLockState::Unavailable) {
+        env.errors << "Pomu_update: cannot make the game's lock " << env.lockFile << ": "
+                   << lock.Why() << "\n";
+        return kExitCannotStart;
+    }
     if (lock.State() == TLockState::HeldElsewhere) {
         env.messages.ShowMessage(UpdateText::GameRunning());
         return kExitNotRun;
     }
 
-    // The new files and the release notes lie beside the updater.
-    SetCurrentDir(ExtractFilePath(env.programFile));
+    // The new files and the release notes lie beside the updater. Going on
+    // from any other folder would install whatever lies there.
+    TNativePath ownFolder = env.programFile.Folder();
+    if (!SetCurrentDir(ownFolder)) {
+        int error = errno;
+        env.errors << "Pomu_update: cannot enter its own folder "
+                   << (ownFolder.empty() ? "(unknown)" : ownFolder.str()) << ": "
+                   << std::strerror(error) << "\n";
+        env.messages.ShowMessage(UpdateText::CopyError());
+        return kExitCannotStart;
+    }
 
-    std::string installFolder;
+    TNativePath installFolder;
     {
         TRegIniFile registry(UpdateText::kRegistryKey, env.settingsFile);
-        installFolder =
-            registry.ReadString(UpdateText::kRegistrySection, UpdateText::kRegistryValue, "");
+        installFolder = registry.ReadPath(UpdateText::kRegistrySection, UpdateText::kRegistryValue);
     }
     if (installFolder.empty() || !FileExists(JoinPath(installFolder, UpdateText::kProgramFile))) {
         env.messages.ShowMessage(UpdateText::NotInstalled());

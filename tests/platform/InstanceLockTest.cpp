@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -60,11 +61,25 @@ TEST(InstanceLock, UnavailableWhenTheFileCannotBeMade) {
     TTempDir dir;
     TInstanceLock lock(dir.file("missing/lock"));
     EXPECT_EQ(lock.State(), TLockState::Unavailable);
+    EXPECT_EQ(lock.Why(), "No such file or directory");
     // A link in place of the lock file is not followed.
     std::filesystem::create_symlink(dir.file("elsewhere"), dir.file("link"));
     TInstanceLock linked(dir.file("link"));
     EXPECT_EQ(linked.State(), TLockState::Unavailable);
+    EXPECT_EQ(linked.Why(), "a symbolic link");
     EXPECT_FALSE(std::filesystem::exists(dir.file("elsewhere")));
+    std::filesystem::create_directories(dir.file("folder"));
+    TInstanceLock folder(dir.file("folder"));
+    EXPECT_EQ(folder.Why(), "Is a directory");
+    // A FIFO is not waited on.
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    TInstanceLock fifo(dir.file("fifo"));
+    EXPECT_EQ(fifo.State(), TLockState::Unavailable);
+    EXPECT_EQ(fifo.Why(), "not a regular file");
+    EXPECT_FALSE(InstanceLockHeld(dir.file("fifo")));
+
+    TInstanceLock taken(dir.file("lock"));
+    EXPECT_EQ(taken.Why(), "");
 }
 
 // Programs the holder starts (the updater's text viewer) must not inherit

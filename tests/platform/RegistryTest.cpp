@@ -51,6 +51,49 @@ TEST(Registry, ReadsValuesOfTheKeyAndItsSubkeys) {
     EXPECT_EQ(updater.ReadString("POMU-LAREMI", "Other", ""), "1");
 }
 
+// A value that is no clean UTF-8 text is not there at all: cut at a NUL or
+// turned into question marks it would name another folder.
+TEST(Registry, ValuesThatAreNotTextAreMissing) {
+    TTempDir dir;
+    std::string file = dir.file("registry.ini");
+    std::string nul(1, '\0');
+    WriteFile(file, "[K]\n"
+                    "Nul=/games/Pomu" +
+                        nul +
+                        "/x\n"
+                        "NulAtEnd=\"/games/Pomu" +
+                        nul +
+                        "\"\n"
+                        "Latin1=/games/T\xE9l\xE9\x63hargements\n"
+                        "Cut=/games/\xE3\x83\n"
+                        "Overlong=/games/\xC0\xAF\n"
+                        "Surrogate=/games/\xED\xA0\x80\n"
+                        "TooHigh=/games/\xF4\x90\x80\x80\n"
+                        "Good=/games/Téléchargements\\Pomu\n"
+                        "Twice=\xFF\n"
+                        "Twice=/games/second\n");
+    TRegIniFile reg("K", file);
+    for (const char* name :
+         {"Nul", "NulAtEnd", "Latin1", "Cut", "Overlong", "Surrogate", "TooHigh"}) {
+        EXPECT_EQ(reg.ReadString("", name, "d"), "d") << name;
+        EXPECT_TRUE(reg.ReadPath("", name).empty()) << name;
+    }
+    // A path comes back as written, never through Shift-JIS, '\' a delimiter.
+    EXPECT_EQ(reg.ReadPath("", "Good").str(), "/games/Téléchargements/Pomu");
+    EXPECT_EQ(reg.ReadPath("", "Twice").str(), "/games/second");
+    EXPECT_TRUE(reg.ReadPath("", "Missing").empty());
+}
+
+// Reading a FIFO would wait for a writer for ever.
+TEST(Registry, ASettingsFileThatIsNoFileIsLeftAlone) {
+    TTempDir dir;
+    std::string file = dir.file("registry.ini");
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    TRegIniFile reg("Software\\Brix", file);
+    EXPECT_EQ(reg.ReadString("POMU-LAREMI", "InstPath", "d"), "d");
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
+}
+
 TEST(Registry, OpeningAMissingKeyCreatesIt) {
     TTempDir dir;
     std::string file = dir.file("config/Pomu/registry.ini");

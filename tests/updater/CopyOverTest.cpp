@@ -6,8 +6,8 @@
 
 namespace {
 
-std::string Sj(const std::string& utf8) {
-    return Utf8ToSjis(utf8);
+TNativePath P(const std::string& native) {
+    return TNativePath(native);
 }
 
 timespec MTime(const std::string& file) {
@@ -26,7 +26,7 @@ TEST(CopyOver, ANewFileTakesTheSourcesModeAndDate) {
     WriteFile(dir.file("src"), "content");
     chmod(dir.file("src").c_str(), 0750);
     SetMTime(dir.file("src"), 1000000000);
-    ASSERT_TRUE(CopyOver(Sj(dir.file("src")), Sj(dir.file("dst"))));
+    ASSERT_TRUE(CopyOver(P(dir.file("src")), P(dir.file("dst"))));
     EXPECT_EQ(ReadText(dir.file("dst")), "content");
     EXPECT_EQ(ModeOf(dir.file("dst")), 0750u);
     EXPECT_EQ(MTime(dir.file("dst")).tv_sec, 1000000000);
@@ -40,7 +40,7 @@ TEST(CopyOver, AnOldFileIsReplacedAndKeepsItsMode) {
         SCOPED_TRACE(mode);
         WriteFile(dir.file("dst"), "old and longer than nothing");
         chmod(dir.file("dst").c_str(), mode);
-        ASSERT_TRUE(CopyOver(Sj(dir.file("src")), Sj(dir.file("dst"))));
+        ASSERT_TRUE(CopyOver(P(dir.file("src")), P(dir.file("dst"))));
         EXPECT_EQ(ReadText(dir.file("dst")), big);
         EXPECT_EQ(ModeOf(dir.file("dst")), mode);
         chmod(dir.file("dst").c_str(), 0600);
@@ -52,7 +52,8 @@ TEST(CopyOver, NamesMatchWithoutRegardToCase) {
     TTempDir dir;
     WriteFile(dir.file("pomu.scb"), "old");
     WriteFile(dir.file("NEW.SCB"), "new");
-    ASSERT_TRUE(CopyOver(Sj(dir.file("new.scb")), Sj(dir.file("Pomu.SCB"))));
+    TNativePath folder(dir.path());
+    ASSERT_TRUE(CopyOver(JoinPath(folder, "new.scb"), JoinPath(folder, "Pomu.SCB")));
     EXPECT_EQ(ReadText(dir.file("pomu.scb")), "new");
     EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"pomu.scb", "NEW.SCB"}));
 }
@@ -63,7 +64,7 @@ TEST(CopyOver, AnInstalledLinkIsFollowed) {
     WriteFile(dir.file("real/Pomu"), "old");
     std::filesystem::create_symlink(dir.file("real/Pomu"), dir.file("Pomu"));
     WriteFile(dir.file("src"), "new");
-    ASSERT_TRUE(CopyOver(Sj(dir.file("src")), Sj(dir.file("Pomu"))));
+    ASSERT_TRUE(CopyOver(P(dir.file("src")), P(dir.file("Pomu"))));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("Pomu")));
     EXPECT_EQ(ReadText(dir.file("real/Pomu")), "new");
     EXPECT_EQ(Listing(dir.file("real")), std::set<std::string>{"Pomu"});
@@ -74,11 +75,11 @@ TEST(CopyOver, FailsWithoutTouchingTheDestination) {
     WriteFile(dir.file("src"), "new");
     WriteFile(dir.file("dst"), "old");
     std::filesystem::create_directories(dir.file("folder"));
-    EXPECT_FALSE(CopyOver(Sj(dir.file("missing")), Sj(dir.file("dst"))));
-    EXPECT_FALSE(CopyOver(Sj(dir.file("folder")), Sj(dir.file("dst"))));
-    EXPECT_FALSE(CopyOver(Sj(dir.file("src")), Sj(dir.file("folder"))));
-    EXPECT_FALSE(CopyOver(Sj(dir.file("src")), Sj(dir.file("nowhere/dst"))));
-    EXPECT_FALSE(CopyOver("", Sj(dir.file("dst"))));
+    EXPECT_FALSE(CopyOver(P(dir.file("missing")), P(dir.file("dst"))));
+    EXPECT_FALSE(CopyOver(P(dir.file("folder")), P(dir.file("dst"))));
+    EXPECT_FALSE(CopyOver(P(dir.file("src")), P(dir.file("folder"))));
+    EXPECT_FALSE(CopyOver(P(dir.file("src")), P(dir.file("nowhere/dst"))));
+    EXPECT_FALSE(CopyOver(TNativePath(), P(dir.file("dst"))));
     EXPECT_EQ(ReadText(dir.file("dst")), "old");
     EXPECT_TRUE(std::filesystem::is_empty(dir.file("folder")));
     EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"src", "dst", "folder"}));
@@ -92,7 +93,7 @@ TEST(CopyOver, AFolderThatCannotBeWrittenFailsTheCopy) {
     WriteFile(dir.file("src"), "new");
     WriteFile(dir.file("install/dst"), "old");
     chmod(dir.file("install").c_str(), 0555);
-    EXPECT_FALSE(CopyOver(Sj(dir.file("src")), Sj(dir.file("install/dst"))));
+    EXPECT_FALSE(CopyOver(P(dir.file("src")), P(dir.file("install/dst"))));
     chmod(dir.file("install").c_str(), 0755);
     EXPECT_EQ(ReadText(dir.file("install/dst")), "old");
 }
@@ -105,31 +106,11 @@ TEST(CopyOver, AWriteThatFailsMidwayLeavesTheOldFile) {
     bool copied;
     {
         TFileSizeLimit limit(100 * 1024);
-        copied = CopyOver(Sj(dir.file("src")), Sj(dir.file("dst")));
+        copied = CopyOver(P(dir.file("src")), P(dir.file("dst")));
     }
     EXPECT_FALSE(copied);
     EXPECT_EQ(ReadText(dir.file("dst")), "old");
     EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"src", "dst"}));
-}
-
-TEST(JoinPath, OneDelimiterBetweenFolderAndName) {
-    struct {
-        const char* folder;
-        const char* joined;
-    } cases[] = {
-        {"", "Pomu"},
-        {"C:\\Game", "C:\\Game\\Pomu"},
-        {"C:\\Game\\", "C:\\Game\\Pomu"},
-        {"/home/me/Game/", "/home/me/Game/Pomu"},
-        // 表, ソ, 能: the second byte is 0x5C but no delimiter.
-        {"C:\\\x95\x5C", "C:\\\x95\x5C\\Pomu"},
-        {"C:\\\x83\x5C", "C:\\\x83\x5C\\Pomu"},
-        {"C:\\\x94\x5C\\", "C:\\\x94\x5C\\Pomu"},
-        // A half-width katakana is one byte; the backslash after it counts.
-        {"C:\\\xB1\\", "C:\\\xB1\\Pomu"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(JoinPath(c.folder, "Pomu"), c.joined) << SjisToUtf8(c.folder);
 }
 
 } // namespace

@@ -27,7 +27,9 @@ protected:
         std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
     }
 
-    TProgramRun Run() {
+    TProgramRun Run() { return RunFrom(source); }
+
+    TProgramRun RunFrom(const std::string& folder) {
         std::vector<std::string> env = {
             "PATH=" + bin + ":/usr/bin:/bin", "HOME=" + root.path(),   "XDG_CONFIG_HOME=" + config,
             "XDG_RUNTIME_DIR=" + runtime,     "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
@@ -37,7 +39,7 @@ protected:
         for (std::string& e : env)
             envp.push_back(e.data());
         envp.push_back(nullptr);
-        std::string program = source + "/Pomu_update";
+        std::string program = folder + "/Pomu_update";
         std::vector<char*> argv = {program.data(), nullptr};
 
         posix_spawn_file_actions_t actions;
@@ -106,6 +108,42 @@ TEST_F(ProgramRun, RefusesWhileTheGameHoldsItsLock) {
     EXPECT_EQ(run.exitCode, 1) << run.errors;
     EXPECT_NE(run.errors.find(Seen::kRunning), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find(Seen::kConfirm), std::string::npos) << run.errors;
+    EXPECT_EQ(ReadText(install + "/Pomu"), "old program");
+    EXPECT_FALSE(std::filesystem::exists(root.file("opened")));
+}
+
+// The program's own folder comes from the system as it is named there, not
+// through Shift-JIS, and the folder it is started from is never taken for it.
+TEST_F(ProgramRun, RunsFromAFolderShiftJisCannotName) {
+    std::string downloads = root.file("Téléchargements");
+    std::filesystem::create_directories(downloads);
+    std::filesystem::copy_file(POMU_UPDATE_PROGRAM, downloads + "/Pomu_update");
+    WriteFile(install + "/Pomu", "old program");
+    WriteFile(install + "/Pomu.SCB", "old scenario");
+    WriteFile(downloads + "/Pomu", "new program");
+    WriteFile(downloads + "/update.txt", "notes");
+    WriteFile(root.file("Pomu"), "unrelated program");
+    WriteFile(root.file("Pomu.SCB"), "unrelated scenario");
+    SetInstallValue(install);
+
+    TProgramRun run = RunFrom(downloads);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(ReadText(install + "/Pomu"), "new program");
+    EXPECT_EQ(ReadText(install + "/Pomu.SCB"), "old scenario");
+    EXPECT_EQ(ReadText(root.file("opened")), downloads + "/update.txt\n");
+    EXPECT_NE(run.errors.find(Seen::kProgramDone), std::string::npos) << run.errors;
+}
+
+TEST_F(ProgramRun, SaysWhyWhenTheLockCannotBeMade) {
+    WriteFile(install + "/Pomu", "old program");
+    WriteFile(source + "/Pomu", "new program");
+    SetInstallValue(install);
+    std::filesystem::remove_all(runtime);
+
+    TProgramRun run = Run();
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.errors, "Pomu_update: cannot make the game's lock " + runtime +
+                              "/POMULAREMI-BRIX.lock: No such file or directory\n");
     EXPECT_EQ(ReadText(install + "/Pomu"), "old program");
     EXPECT_FALSE(std::filesystem::exists(root.file("opened")));
 }

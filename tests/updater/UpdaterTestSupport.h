@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -77,7 +78,10 @@ inline unsigned ModeOf(const std::string& file) {
 
 class TUpdateSite {
 public:
-    TUpdateSite() : start_(std::filesystem::current_path()), shell(lockFile) {
+    // The updater lies in root/sourceFolder and is started from root.
+    explicit TUpdateSite(const std::string& sourceFolder = "source")
+        : source(root.file(sourceFolder)), start_(std::filesystem::current_path()),
+          shell(lockFile) {
         for (const std::string& d : {install, source, root.file("run")})
             std::filesystem::create_directories(d);
         std::filesystem::current_path(root.path());
@@ -92,9 +96,9 @@ public:
         WriteFile(settingsFile, "[Software\\Brix\\POMU-LAREMI]\nInstPath=" + value + "\n");
     }
 
-    int Run() {
-        TUpdateEnvironment env{messages, shell, Utf8ToSjis(source + "/Pomu_update"), settingsFile,
-                               lockFile};
+    int Run() { return RunAs(TNativePath(source + "/Pomu_update")); }
+    int RunAs(const TNativePath& programFile) {
+        TUpdateEnvironment env{messages, shell, errors, programFile, settingsFile, lockFile};
         return WinMain(env);
     }
 
@@ -107,10 +111,11 @@ public:
 
     TTempDir root;
     std::string install = root.file("install");
-    std::string source = root.file("source");
+    std::string source;
     std::string settingsFile = root.file("config/Pomu/registry.ini");
     std::string lockFile = root.file("run/POMULAREMI-BRIX.lock");
     TFakeMessages messages;
+    std::ostringstream errors;
 
 private:
     std::filesystem::path start_;

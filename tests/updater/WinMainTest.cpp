@@ -265,18 +265,6 @@ TEST_P(UpdaterCopyFails, StopsWithTheErrorAndLeavesTheInstalledFile) {
 INSTANTIATE_TEST_SUITE_P(Midway, UpdaterCopyFails, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Updater, WithoutALockFileItEndsQuietly) {
-    TUpdateSite site;
-    WriteFile(site.install + "/Pomu", "old program");
-    WriteFile(site.source + "/Pomu", "new program");
-    site.SetInstallValue(site.install);
-    std::filesystem::remove_all(site.root.file("run"));
-
-    EXPECT_EQ(site.Run(), 0);
-    EXPECT_TRUE(site.messages.shown.empty());
-    EXPECT_EQ(ReadText(site.install + "/Pomu"), "old program");
-}
-
 // The user sets the install folder in the settings file; the updater alone
 // does not write it, it only makes its key.
 TEST(Updater, MakesTheRegistryKeyWhenTheSettingsFileIsMissing) {
