@@ -267,7 +267,7 @@ std::string ScreenShows(TXvfb& x, const TRect& place) {
 
 // The real thing on X servers of several shapes; one the picture does not
 // fit refuses full screen.
-TEST(DisplayOnX, FullScreenLetterboxesThePictureAndComesBackToACentredWindow) {
+TEST(DisplayOnX, FullScreenMapsInputAndComesBackToACentredWindow) {
     const struct {
         TPoint screen;
         TRect place; // of the picture in full screen; none when refused
@@ -333,6 +333,63 @@ TEST(DisplayOnX, FullScreenLetterboxesThePictureAndComesBackToACentredWindow) {
         });
         EXPECT_EQ(report, "") << Text(c.screen);
     }
+}
+
+TEST(CursorsOnX, TheGameCursorComesFromAPictureAndTheShapesSwitch) {
+    TXvfb x;
+    if (!x.Running())
+        GTEST_SKIP() << "no X server for the cursor test: " << x.Problem();
+    const std::string report = InChild([&x]() -> std::string {
+        TUseXDisplay use(x);
+        TGameWindow window;
+        if (!window.Create("Pomu", true))
+            return std::string("no window on the X server: ") + SDL_GetError();
+        // 24x32, transparent but for an opaque column, rows 100 bytes apart.
+        std::vector<uint8_t> bits(100 * 32);
+        for (int32_t y = 0; y < 32; ++y)
+            for (int32_t c = 0; c < 4; ++c)
+                bits[size_t(y) * 100 + 4 * 3 + c] = 0xFF;
+        const struct {
+            const char* what;
+            const uint8_t* bits;
+            int32_t stride, width, height;
+            TPoint hot;
+        } refused[] = {
+            {"no pixels", nullptr, 100, 24, 32, {0, 0}},
+            {"no width", bits.data(), 100, 0, 32, {0, 0}},
+            {"negative height", bits.data(), 100, 24, -32, {0, 0}},
+            {"short stride", bits.data(), 95, 24, 32, {0, 0}},
+            {"too wide", bits.data(), 4 * 257, 257, 1, {0, 0}},
+            {"hot spot right of it", bits.data(), 100, 24, 32, {24, 0}},
+            {"hot spot above it", bits.data(), 100, 24, 32, {0, -1}},
+        };
+        for (const auto& r : refused)
+            if (window.SetGameCursor(r.bits, r.stride, r.width, r.height, r.hot))
+                return std::string("a cursor from a picture with ") + r.what;
+
+        window.ShowCursor(TCursorShape::Game);
+        SDL_Cursor* arrow = SDL_GetCursor(); // no picture yet: the arrow
+        window.ShowCursor(TCursorShape::Wait);
+        SDL_Cursor* wait = SDL_GetCursor();
+        if (!window.SetGameCursor(bits.data(), 100, 24, 32, {3, 31}))
+            return std::string("no game cursor: ") + SDL_GetError();
+        if (SDL_GetCursor() != wait)
+            return "setting the picture changed the wait cursor";
+        window.ShowCursor(TCursorShape::Game);
+        SDL_Cursor* game = SDL_GetCursor();
+        window.ShowCursor(TCursorShape::Arrow);
+        if (SDL_GetCursor() != arrow || arrow == wait || game == arrow || game == wait)
+            return "the three shapes are not three cursors";
+        // A new picture while the game's cursor shows takes its place at once.
+        window.ShowCursor(TCursorShape::Game);
+        if (!window.SetGameCursor(bits.data(), 100, 24, 32, {0, 0}))
+            return "no second game cursor";
+        if (SDL_GetCursor() == game || SDL_GetCursor() == arrow || SDL_GetCursor() == wait)
+            return "the new game cursor is not shown";
+        window.Destroy();
+        return {};
+    });
+    EXPECT_EQ(report, "");
 }
 
 } // namespace
