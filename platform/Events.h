@@ -10,7 +10,7 @@ enum class TEventType {
     MouseDown,   // Button, Shift, X, Y
     MouseUp,     // Button, Shift, X, Y
     MouseMove,   // Shift, X, Y
-    DoubleClick, // X, Y; followed by the MouseDown of the second press
+    DoubleClick, // X, Y; left button only, before the MouseDown of the second press
     Wheel,       // WheelDelta, Shift, X, Y
     KeyDown,     // Key, Shift (repeats while the key is held)
     KeyUp,       // Key, Shift

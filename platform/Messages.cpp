@@ -19,11 +19,24 @@ Uint32 IconFlags(TMsgIcon icon) {
     }
 }
 
-// Without a display there is nobody to answer: the box goes to standard error
-// and the default answer (OK, Yes) is taken.
+// The answer of a box closed without a button: Escape's.
+TMsgResult EscapeAnswer(TMsgButtons buttons) {
+    switch (buttons) {
+    case TMsgButtons::OkCancel:
+        return TMsgResult::Cancel;
+    case TMsgButtons::YesNo:
+        return TMsgResult::No;
+    default:
+        return TMsgResult::Ok;
+    }
+}
+
+// Without a display there is nobody to answer: the box goes to standard
+// error and a question takes the escape answer, so that a retry question
+// ("insert the disc") ends instead of being asked for ever.
 TMsgResult Fallback(const std::string& text, const std::string& caption, TMsgButtons buttons) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    return buttons == TMsgButtons::YesNo ? TMsgResult::Yes : TMsgResult::Ok;
+    return EscapeAnswer(buttons);
 }
 
 } // namespace
@@ -74,10 +87,8 @@ TMsgResult TSystemMessages::Box(const std::string& sjisText, const std::string& 
     TMsgResult result;
     if (SDL_ShowMessageBox(&data, &hit) != 0)
         result = Fallback(text, caption, buttons);
-    else if (hit < 0) // closed by the window manager: the escape answer
-        result = buttons == TMsgButtons::Ok      ? TMsgResult::Ok
-                 : buttons == TMsgButtons::YesNo ? TMsgResult::No
-                                                 : TMsgResult::Cancel;
+    else if (hit < 0) // closed by the window manager
+        result = EscapeAnswer(buttons);
     else
         result = static_cast<TMsgResult>(hit);
     if (ownVideo)

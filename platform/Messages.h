@@ -1,6 +1,7 @@
 // Message boxes with the game's fixed Shift-JIS texts. The real sink shows
-// them through SDL when a display is there and writes them to standard error
-// otherwise; tests hand in a fake that records texts and scripts the answers.
+// them through SDL when a display is there; otherwise it writes them to
+// standard error and answers questions as Escape would (Cancel, No). Tests
+// hand in a fake that records texts and scripts the answers.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "platform/Window.h"
 
+#include "platform/Letterbox.h"
 #include "platform/ShiftJis.h"
 
 #include <SDL.h>
@@ -107,6 +108,9 @@ bool TGameWindow::Create(const std::string& sjisTitle, bool visible) {
     // Closing the window is the game's Close event only; it decides itself
     // whether to end.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Losing the focus in full screen is handled by the game (it goes back
+    // to a window); the system must not minimise it on its own.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     videoStarted_ = true;
@@ -118,9 +122,8 @@ bool TGameWindow::Create(const std::string& sjisTitle, bool visible) {
     if (window_ && !renderer_)
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_) {
-        // A window shown bigger (full screen) scales the picture, and mouse
-        // positions come back in client pixels.
-        SDL_RenderSetLogicalSize(renderer_, kClientWidth, kClientHeight);
+        // In full screen Render scales the picture itself and Translate maps
+        // mouse positions back, both through one TLetterbox.
         screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                     SDL_TEXTUREACCESS_STREAMING, kClientWidth, kClientHeight);
     }
@@ -140,12 +143,14 @@ bool TGameWindow::Create(const std::string& sjisTitle, bool visible) {
         }
         SDL_UnlockTexture(screen_);
     }
-    Render();
-    SDL_RenderPresent(renderer_);
+    // The game reads keys, never composed text: no input method.
+    SDL_StopTextInput();
+    Present();
     return true;
 }
 
 void TGameWindow::Destroy() {
+    FreeCursors();
     if (frame_)
         SDL_DestroyTexture(frame_);
     if (screen_)
@@ -160,6 +165,7 @@ void TGameWindow::Destroy() {
     renderer_ = nullptr;
     window_ = nullptr;
     frameWidth_ = frameHeight_ = 0;
+    fullScreen_ = false;
     pending_.clear();
     if (videoStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -178,15 +184,47 @@ TPoint TGameWindow::ClientSize() const {
     return {kClientWidth, kClientHeight};
 }
 
+TLetterbox TGameWindow::InWindow() const {
+    int w = 0, h = 0;
+    if (window_)
+        SDL_GetWindowSize(window_, &w, &h);
+    return TLetterbox({kClientWidth, kClientHeight}, {w, h});
+}
+
+TLetterbox TGameWindow::InOutput() const {
+    int w = 0, h = 0;
+    if (renderer_)
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return TLetterbox({kClientWidth, kClientHeight}, {w, h});
+}
+
+TPoint TGameWindow::ToClient(int32_t windowX, int32_t windowY) const {
+    return InWindow().ToPicture(windowX, windowY);
+}
+
+namespace {
+
+SDL_Rect SdlRect(const TRect& r) {
+    return {r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top};
+}
+
+} // namespace
+
 void TGameWindow::Render() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
+    const TLetterbox box = InOutput();
+    const SDL_Rect place = SdlRect(box.Place());
+    SDL_RenderCopy(renderer_, screen_, nullptr, &place);
     if (frameShown_ && frame_) {
-        const SDL_Rect dest{frameDest_.Left, frameDest_.Top, frameDest_.Right - frameDest_.Left,
-                            frameDest_.Bottom - frameDest_.Top};
+        const SDL_Rect dest = SdlRect(box.ToArea(frameDest_));
         SDL_RenderCopy(renderer_, frame_, nullptr, &dest);
     }
+}
+
+void TGameWindow::Present() {
+    Render();
+    SDL_RenderPresent(renderer_);
 }
 
 void TGameWindow::PutPixels(const uint8_t* bits, int32_t stride, int32_t width, int32_t height,
@@ -220,8 +258,7 @@ void TGameWindow::PutPixels(const uint8_t* bits, int32_t stride, int32_t width, 
     }
     SDL_UnlockTexture(screen_);
     frameShown_ = false;
-    Render();
-    SDL_RenderPresent(renderer_);
+    Present();
 }
 
 void TGameWindow::PutFrame(const uint8_t* pixels, int32_t stride, int32_t width, int32_t height,
@@ -244,18 +281,34 @@ void TGameWindow::PutFrame(const uint8_t* pixels, int32_t stride, int32_t width,
         return;
     frameShown_ = true;
     frameDest_ = dest;
-    Render();
-    SDL_RenderPresent(renderer_);
+    Present();
 }
 
 bool TGameWindow::ReadClient(std::vector<uint8_t>& bgr) {
     if (!renderer_)
         return false;
     Render();
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)
+        return false;
+    std::vector<uint8_t> out(static_cast<size_t>(w) * h * 3);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_BGR24, out.data(), w * 3) != 0)
+        return false;
+    // Each client pixel from the output pixel at its centre: the output
+    // itself in a window, the scaled picture in full screen.
+    const TLetterbox box = InOutput();
+    std::vector<int32_t> column(kClientWidth);
+    for (int32_t x = 0; x < kClientWidth; ++x)
+        column[x] = std::clamp(box.CentreInArea(x, 0).X, 0, w - 1);
     bgr.assign(static_cast<size_t>(kClientWidth) * kClientHeight * 3, 0);
-    const SDL_Rect all{0, 0, kClientWidth, kClientHeight};
-    return SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_BGR24, bgr.data(),
-                                kClientWidth * 3) == 0;
+    uint8_t* d = bgr.data();
+    for (int32_t y = 0; y < kClientHeight; ++y) {
+        const int32_t row = std::clamp(box.CentreInArea(0, y).Y, 0, h - 1);
+        const uint8_t* s = out.data() + static_cast<size_t>(row) * w * 3;
+        for (int32_t x = 0; x < kClientWidth; ++x, d += 3)
+            std::memcpy(d, s + static_cast<size_t>(column[x]) * 3, 3);
+    }
+    return true;
 }
 
 uint32_t TGameWindow::ShiftState() const {
@@ -301,20 +354,23 @@ void TGameWindow::Translate(const SDL_Event& e) {
             return;
         }
         break;
-    case SDL_MOUSEMOTION:
-        mouseX_ = e.motion.x;
-        mouseY_ = e.motion.y;
+    case SDL_MOUSEMOTION: {
+        const TPoint p = ToClient(e.motion.x, e.motion.y);
+        mouseX_ = p.X;
+        mouseY_ = p.Y;
         ev.Type = TEventType::MouseMove;
         ev.X = mouseX_;
         ev.Y = mouseY_;
         ev.Shift = ShiftState();
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (!MouseButton(e.button.button, ev.Button))
             return;
-        mouseX_ = e.button.x;
-        mouseY_ = e.button.y;
+        const TPoint p = ToClient(e.button.x, e.button.y);
+        mouseX_ = p.X;
+        mouseY_ = p.Y;
         ev.X = mouseX_;
         ev.Y = mouseY_;
         ev.Shift = ShiftState();
@@ -324,11 +380,14 @@ void TGameWindow::Translate(const SDL_Event& e) {
         }
         ev.Type = TEventType::MouseDown;
         if (e.button.clicks >= 2 && e.button.clicks % 2 == 0) {
-            // The second press of a double click: the double click first,
-            // then the press itself, marked as double.
-            TWindowEvent dbl = ev;
-            dbl.Type = TEventType::DoubleClick;
-            pending_.push_back(dbl);
+            // The second press of a double click is marked as double for any
+            // button; only the left one's is a double click, which comes
+            // before the press itself.
+            if (ev.Button == mbLeft) {
+                TWindowEvent dbl = ev;
+                dbl.Type = TEventType::DoubleClick;
+                pending_.push_back(dbl);
+            }
             ev.Shift |= ssDouble;
         }
         break;

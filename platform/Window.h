@@ -1,7 +1,11 @@
 // The game's one window: an 800x600 client area that shows the back buffer,
 // takes movie frames, and delivers the window's input as plain event records.
+// It is also the real side of the display (window or full screen) and of the
+// mouse cursors, which live as long as it does.
 #pragma once
 
+#include "platform/Cursors.h"
+#include "platform/Display.h"
 #include "platform/Events.h"
 #include "platform/FrameSink.h"
 #include "platform/PresentTarget.h"
@@ -15,9 +19,15 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Cursor;
 union SDL_Event;
+class TLetterbox;
 
-class TGameWindow : public TPresentTarget, public TFrameSink, public TEventSource {
+class TGameWindow : public TPresentTarget,
+                    public TFrameSink,
+                    public TEventSource,
+                    public TDisplay,
+                    public TCursors {
 public:
     static constexpr int32_t kClientWidth = 800;
     static constexpr int32_t kClientHeight = 600;
@@ -27,13 +37,16 @@ public:
     TGameWindow(const TGameWindow&) = delete;
     TGameWindow& operator=(const TGameWindow&) = delete;
 
-    // Opens the window with a black client area, hidden until Show when
-    // visible is false. False when no display or window can be had.
+    // Opens the window, bordered and centred, with a black client area,
+    // hidden until Show when visible is false; text input (the input
+    // method) is off, and losing the focus does not minimise it. False when
+    // no display or window can be had.
     bool Create(const std::string& sjisTitle, bool visible = true);
     void Destroy();
     bool IsCreated() const { return window_ != nullptr; }
     void Show();
-    // 800x600 while the window exists, else 0x0.
+    // 800x600 while the window exists, else 0x0, in a window and in full
+    // screen alike: the picture's size, in which input positions come.
     TPoint ClientSize() const;
 
     // Copies a part of a bottom-up image (3 or 4 bytes per pixel, blue first)
@@ -52,13 +65,35 @@ public:
 
     // What the client area shows (the copied picture, or the last movie
     // frame when one came after it), 800x600 blue, green, red, top row
-    // first; false without a window.
+    // first, taken from the scaled picture in full screen; false without a
+    // window.
     bool ReadClient(std::vector<uint8_t>& bgr);
+
+    // TDisplay (Window_Display.cpp). Before Create, the desktop size is the
+    // first display's.
+    TPoint DesktopSize() override;
+    bool SetFullScreen() override;
+    void RestoreDesktopMode() override;
+    bool SetWindowed() override;
+    bool IsFullScreen() const override { return fullScreen_; }
+
+    // TCursors (Window_Cursors.cpp): they need the window; without one a
+    // game cursor is refused and ShowCursor does nothing.
+    bool SetGameCursor(const uint8_t* bits, int32_t stride, int32_t width, int32_t height,
+                       TPoint hotSpot) override;
+    void ShowCursor(TCursorShape shape) override;
 
 private:
     void Translate(const SDL_Event& e);
     void Render();
+    void Present();
     uint32_t ShiftState() const;
+    // The picture's place in the window's own size (where mouse positions
+    // come) and in the renderer's output pixels (which may be more).
+    TLetterbox InWindow() const;
+    TLetterbox InOutput() const;
+    TPoint ToClient(int32_t windowX, int32_t windowY) const;
+    void FreeCursors();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -69,6 +104,11 @@ private:
     bool frameShown_ = false; // the frame lies over the picture
     TRect frameDest_;
     bool videoStarted_ = false;
+    bool fullScreen_ = false;
+    SDL_Cursor* gameCursor_ = nullptr;
+    SDL_Cursor* arrowCursor_ = nullptr;
+    SDL_Cursor* waitCursor_ = nullptr;
+    TCursorShape cursorShape_ = TCursorShape::Arrow;
     int32_t mouseX_ = 0;
     int32_t mouseY_ = 0;
     std::deque<TWindowEvent> pending_;

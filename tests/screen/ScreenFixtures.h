@@ -4,19 +4,12 @@
 #include "platform/PresentTarget.h"
 #include "resource/Dibunit.h"
 #include "screen/Dibbox.h"
+#include "support/PrintRect.h"
 
 #include <cstdint>
 #include <memory>
 #include <ostream>
 #include <vector>
-
-// Readable failure messages.
-inline void PrintTo(const TRect& r, std::ostream* os) {
-    *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
-}
-inline void PrintTo(const TPoint& p, std::ostream* os) {
-    *os << "(" << p.X << ", " << p.Y << ")";
-}
 
 struct TBgr {
     uint8_t B = 0, G = 0, R = 0;

@@ -1,6 +1,7 @@
 // Runs the built Pomu_update as a user would, with the settings file, the
 // lock and the text viewer found through the environment. Without a display
-// its boxes go to standard error and the confirmation is answered with OK.
+// its boxes go to standard error and the confirmation is answered with
+// Cancel.
 #include "UpdaterTestSupport.h"
 
 #include <fcntl.h>
@@ -77,24 +78,24 @@ protected:
     std::string config = root.file("config");
 };
 
-TEST_F(ProgramRun, UpdatesTheInstalledGame) {
+TEST_F(ProgramRun, WithoutADisplayTheQuestionIsCancelledAndNothingChanges) {
     WriteFile(install + "/Pomu", "old program");
     WriteFile(install + "/Pomu.SCB", "old scenario");
     WriteFile(source + "/Pomu.scb", "new scenario");
     WriteFile(source + "/update.txt", "notes");
     SetInstallValue(install);
 
+    // The settings file and the lock are found (the program gets as far as
+    // its question); with nobody to answer, it is not taken as a yes.
     TProgramRun run = Run();
-    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
     EXPECT_EQ(ReadText(install + "/Pomu"), "old program");
-    EXPECT_EQ(ReadText(install + "/Pomu.SCB"), "new scenario");
-    EXPECT_EQ(ReadText(root.file("opened")), source + "/update.txt\n");
-    size_t confirm = run.errors.find(Seen::kConfirm);
-    size_t done = run.errors.find(Seen::kScenarioDone);
-    size_t finished = run.errors.find(Seen::kFinished);
-    ASSERT_NE(confirm, std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find(Seen::kCaption), std::string::npos) << run.errors;
-    EXPECT_TRUE(confirm < done && done < finished && finished != std::string::npos) << run.errors;
+    EXPECT_EQ(ReadText(install + "/Pomu.SCB"), "old scenario");
+    EXPECT_FALSE(std::filesystem::exists(root.file("opened")));
+    EXPECT_NE(run.errors.find(Seen::kCaption + ": " + Seen::kConfirm), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.errors.find(Seen::kScenarioDone), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find(Seen::kFinished), std::string::npos) << run.errors;
 }
 
 TEST_F(ProgramRun, RefusesWhileTheGameHoldsItsLock) {
