@@ -18,13 +18,13 @@ enum : int {
 enum : int { soFromBeginning = 0, soFromCurrent = 1, soFromEnd = 2 };
 
 THandle FileOpen(std::string_view sjisPath, int mode);
-THandle FileCreate(std::string_view sjisPath);    // truncates an existing file
-int FileRead(THandle h, void* buffer, int count); // bytes read, -1 on error
-// Reads at an absolute offset without moving the handle's position.
-int FileReadAt(THandle h, void* buffer, int count, int64_t offset); // bytes read, -1 on error
-int FileWrite(THandle h, const void* buffer, int count);            // bytes written, -1 on error
-int64_t FileSeek(THandle h, int64_t offset, int origin);            // new position, -1 on error
-int64_t FileSize(THandle h);                                        // -1 on error
+THandle FileCreate(std::string_view sjisPath);           // truncates an existing file
+int FileRead(THandle h, void* buffer, int count);        // bytes read, -1 on error
+int FileWrite(THandle h, const void* buffer, int count); // bytes written, -1 on error
+int64_t FileSeek(THandle h, int64_t offset, int origin); // new position, -1 on error
+int64_t FileSize(THandle h);                             // -1 on error
+// Bytes read at an absolute offset, without moving the handle; -1 on error.
+int FileReadAt(THandle h, void* buffer, int count, int64_t offset);
 void FileClose(THandle h);
 bool FileExists(std::string_view sjisPath); // a file, not a folder
 bool DeleteFile(std::string_view sjisPath);
