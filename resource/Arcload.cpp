@@ -91,7 +91,16 @@ std::optional<TReadStream> TArcLoad::OpenStream(const std::string& name) {
         CannotOpen(name, true);
         return std::nullopt;
     }
-    return file->Range(EntryOffset, EntrySize).SetNames(ArchivePath, name);
+    return Bounded(file->Range(EntryOffset, EntrySize), name);
+}
+
+TReadStream TArcLoad::Bounded(TReadStream entry, const std::string& name) const {
+    if (entry.Size() < EntrySize)
+        LogRefusal(TLogCategory::Archive, ArchivePath, name,
+                   "the entry runs past the end of the archive: cut to " +
+                       std::to_string(entry.Size()) + " bytes");
+    entry.SetNames(ArchivePath, name);
+    return entry;
 }
 
 TReadStream TArcLoad::TakeEntry() {
@@ -100,7 +109,7 @@ TReadStream TArcLoad::TakeEntry() {
     FileSeek(EntryHandle, EntryOffset, soFromBeginning);
     TReadStream entry = TReadStream::OverHandle(EntryHandle, true).Range(0, EntrySize);
     EntryHandle = kInvalidHandle;
-    return entry.SetNames(ArchivePath, LastName);
+    return Bounded(std::move(entry), LastName);
 }
 
 int TArcLoad::FindIndex(const std::string& name) {

@@ -61,6 +61,9 @@ private:
     bool FindEntry(const std::string& name, bool showMessages);
     // The message and the log line for an archive that cannot be reopened.
     void CannotOpen(const std::string& name, bool showMessages);
+    // The entry's stream, named; an entry that the archive file cannot hold
+    // whole is cut at its end, and the log says so.
+    TReadStream Bounded(TReadStream entry, const std::string& name) const;
     uint32_t DirectoryOffset() const;
     uint16_t FolderCount() const;
 

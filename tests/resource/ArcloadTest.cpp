@@ -255,10 +255,15 @@ TEST_F(ArcloadTest, AnEntryClaimingBytesPastTheArchiveEndsWithIt) {
     const size_t record = static_cast<size_t>(at - bytes.begin()) - 1;
     StoreLE32(bytes.data() + record + bytes[record] + 4, 1u << 30);
     ASSERT_TRUE(OpenBytes(bytes));
+    TLogCapture log("archive");
     std::optional<TReadStream> in = arc.OpenStream("x\\last");
     ASSERT_TRUE(in);
     EXPECT_EQ(arc.EntrySize, 1u << 30);
     EXPECT_EQ(in->Size(), static_cast<int64_t>(bytes.size()) - 32);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "pomu[archive] " + path +
+                               ": x\\last: the entry runs past the end of the archive: cut to " +
+                               std::to_string(bytes.size() - 32) + " bytes"}));
     EXPECT_EQ(in->ReadRest(), std::vector<uint8_t>(bytes.begin() + 32, bytes.end()));
 }
 
