@@ -4,15 +4,13 @@
 // the edges of and far outside the screen, and every pattern and cel is
 // drawn, erased and hit-tested at the same positions. Nothing may read or
 // write outside the bundle's data or the screen's pixels, nor loop without end.
-#include "FuzzScratch.h"
+#include "FuzzMemory.h"
 #include "screen/Dibbox.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -113,11 +111,8 @@ void DrawDirectly(TDIBBox& box, TBal* bal) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = FuzzScratchPath("anim", ".bal");
-    if (!WriteScratch(path, data, size))
-        return 0;
-
-    THandle h = FileOpen(path, fmOpenRead);
+    TMemoryFile file(data, size);
+    THandle h = file.Open();
     if (h == kInvalidHandle)
         return 0;
     TDIBBox& box = Box();

@@ -1,12 +1,11 @@
 // Feeds arbitrary bytes to the archive reader as an archive file and looks
-// names up in it: nothing may read outside the directory.
-#include "FuzzScratch.h"
+// names up in it, through the handle and as streams: nothing may read outside
+// the directory, nor an entry's stream outside the entry.
+#include "FuzzMemory.h"
 #include "platform/Messages.h"
 #include "resource/Arcload.h"
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -20,19 +19,23 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = FuzzScratchPath("arcload", ".arc");
-    if (!WriteScratch(path, data, size))
+    TMemoryFile file(data, size);
+    if (!file.valid())
         return 0;
 
     TSilent messages;
     TArcLoad arc(messages);
-    arc.OpenArchive(path);
+    arc.OpenArchive(file.path());
     for (const char* name : {"DATA\\cursor.bal", "scn\\start", "root", "a\\b\\c.bmp", "x"}) {
-        if (arc.Open(name)) {
-            char buf[64];
+        char buf[64];
+        if (arc.Open(name))
             arc.Read(buf, sizeof buf);
-        }
         arc.Close();
+        if (auto entry = arc.OpenStream(name)) {
+            entry->Seek(entry->Size() / 2);
+            while (entry->Read(buf, sizeof buf) > 0) {
+            }
+        }
     }
     return 0;
 }

@@ -1,22 +1,14 @@
 // Feeds arbitrary bytes to the sprite bundle reader and walks what it read:
 // nothing may read outside the picture library's data.
-#include "FuzzScratch.h"
+#include "platform/ReadStream.h"
 #include "resource/Bal.h"
 
-#include <cstdio>
-#include <string>
-#include <unistd.h>
+#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = FuzzScratchPath("bundle", ".bal");
-    if (!WriteScratch(path, data, size))
-        return 0;
-
-    THandle h = FileOpen(path, fmOpenRead);
-    if (h == kInvalidHandle)
-        return 0;
-    auto* bal = new TBal;
-    bal->LoadFromHandle(h);
+    TReadStream in = TReadStream::OverView(data, size);
+    auto bal = std::make_unique<TBal>();
+    bal->LoadFromStream(in);
     unsigned sum = 0;
     for (int i = 0; i < bal->Pictures.Count; ++i) {
         const TBitmapInfoHeader* info = bal->Pictures.GetBitmapInfo(i);
@@ -30,6 +22,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int s = 0; s < bal->Animation.GetSequenceCount(); ++s)
         for (int k = 0; k < bal->Animation.GetSequenceStepCount(s); ++k)
             sum += static_cast<unsigned>((*bal->Animation.GetSequenceStep(s, k))[0]);
-    bal->Release();
     return static_cast<int>(sum & 0);
 }

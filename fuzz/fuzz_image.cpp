@@ -1,13 +1,11 @@
-// Feeds arbitrary bytes to the picture reader as an image record, through
-// each form of the reader, and to the TX04 unpacker on its own: nothing may
-// read or write outside its blocks, whatever the headers claim.
-#include "FuzzScratch.h"
-#include "platform/Files.h"
+// Feeds arbitrary bytes to the picture reader as an image record, whole and
+// cut to a part of itself as an entry's bound cuts a record, followed by a
+// second record from where the first left the stream, and to the TX04
+// unpacker on its own: nothing may read or write outside its blocks, nor
+// read past the stream's end, whatever the headers claim.
+#include "platform/ReadStream.h"
 #include "resource/Dibunit.h"
 
-#include <cstdio>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -28,24 +26,16 @@ void Touch(const TDIBUnit& u) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = FuzzScratchPath("image", ".bin");
-    if (!WriteScratch(path, data, size))
-        return 0;
-
-    {
-        TFileHandle h(FileOpen(path, fmOpenRead));
-        TDIBUnit sized;
-        sized.LoadFromHandleSized(h.get(), static_cast<uint32_t>(size));
-        Touch(sized);
-        // A second record from wherever the first one left the handle.
+    // The input's last byte chooses where the entry ends.
+    const size_t cut = size > 0 ? size - data[size - 1] % (size + 1) / 2 : 0;
+    for (size_t bound : {size, cut}) {
+        TReadStream in = TReadStream::OverView(data, bound);
+        TDIBUnit first;
+        first.LoadFromStream(in);
+        Touch(first);
         TDIBUnit next;
-        next.LoadFromHandle(h.get());
+        next.LoadFromStream(in, false);
         Touch(next);
-    }
-    {
-        TDIBUnit closing;
-        closing.LoadFromHandleAndClose(FileOpen(path, fmOpenRead));
-        Touch(closing);
     }
 
     std::vector<uint8_t> out(4096 + TDIBUnit::kFileSlack);

@@ -3,13 +3,11 @@
 // every image is read on demand: every entry is fetched by index and by
 // name, then the whole bank is decoded. Nothing may read outside the file's
 // records or the images' blocks.
-#include "FuzzScratch.h"
 #include "platform/ByteIO.h"
+#include "platform/ReadStream.h"
 #include "resource/Mbf.h"
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -25,9 +23,10 @@ void Touch(const TDIBUnit* u) {
     }
 }
 
-void Walk(const std::string& path) {
+void Walk(const uint8_t* data, size_t size) {
     TMBF bank;
-    bank.Load(path, FileOpen(path, fmOpenRead));
+    TReadStream in = TReadStream::OverView(data, size);
+    bank.LoadFromStream(in);
     Touch(bank.BaseImage.get());
     for (int i = 0; i < bank.GetCount(); ++i)
         Touch(bank.GetUnitByIndex(i));
@@ -45,15 +44,11 @@ void Walk(const std::string& path) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = FuzzScratchPath("mbf", ".mbf");
-    if (!WriteScratch(path, data, size))
-        return 0;
-    Walk(path);
+    Walk(data, size);
     if (size >= 20) {
         std::vector<uint8_t> lazy(data, data + size);
         StoreLE32(lazy.data() + 16, TMBF::kLazyThreshold);
-        if (WriteScratch(path, lazy.data(), lazy.size()))
-            Walk(path);
+        Walk(lazy.data(), lazy.size());
     }
     return 0;
 }

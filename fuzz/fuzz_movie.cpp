@@ -1,12 +1,10 @@
 // Feeds arbitrary bytes to the movie decoder as a movie file and plays it to
 // its end under a clock that moves 40 ms a step: nothing may crash, read out
 // of bounds or run forever.
-#include "FuzzScratch.h"
+#include "FuzzMemory.h"
 #include "platform/MovieStream.h"
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -30,13 +28,13 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = FuzzScratchPath("movie", ".mpg");
-    if (!WriteScratch(path, data, size))
+    TMemoryFile file(data, size);
+    if (!file.valid())
         return 0;
 
     TStepClock clock;
     TMovieStream movie(&clock, [] { return std::make_unique<TSink>(); });
-    if (!movie.Open(path) || !movie.Run())
+    if (!movie.Open(file.path()) || !movie.Run())
         return 0;
     for (int step = 0; step < 300; ++step) {
         clock.now += 40;

@@ -2,16 +2,14 @@
 // "sub", so that jumps, calls and returns across scenarios happen, with hooks
 // that restart the player at the end of a run. Nothing may read outside the
 // script block or hang.
-#include "FuzzScratch.h"
+#include "FuzzMemory.h"
 #include "platform/Messages.h"
 #include "scenario/Scnplay.h"
 #include "screen/Dibbox.h"
 #include "tools/writers/ArcWriter.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -32,7 +30,6 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = FuzzScratchPath("scenario", ".scb");
     // A small screen: the work surfaces are made for every input, and the
     // script never looks at their size.
     static TDIBBox* box = [] {
@@ -44,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TArcWriter writer;
     writer.Add("start", script);
     writer.Add("sub", script);
-    if (!writer.Write(path))
+    const std::vector<uint8_t> archive = writer.Build();
+    TMemoryFile file(archive.data(), archive.size());
+    if (!file.valid())
         return 0;
 
     TSilent messages;
@@ -52,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TScnPlay player(clock);
     player.SetDIBBox(box);
     auto arc = std::make_unique<TArcLoad>(messages);
-    arc->OpenArchive(path);
+    arc->OpenArchive(file.path());
     player.ScenarioArchive = std::move(arc);
 
     int restarts = 0;

@@ -36,6 +36,24 @@ THandle OpenRegular(const TNativePath& path, int flags, mode_t mode = 0) {
     return fd;
 }
 
+// Reads until `count` bytes are in, the end comes or an error stops it;
+// `once(p, n, done)` makes one system call for n bytes at p, done already in.
+template <class F> int ReadFully(void* buffer, int count, F once) {
+    auto* p = static_cast<char*>(buffer);
+    int done = 0;
+    while (done < count) {
+        ssize_t r = once(p + done, count - done, done);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return done > 0 ? done : -1;
+        if (r == 0)
+            break;
+        done += static_cast<int>(r);
+    }
+    return done;
+}
+
 } // namespace
 
 THandle FileOpen(std::string_view sjisPath, int mode) {
@@ -69,19 +87,15 @@ THandle FileCreate(const TNativePath& path) {
 int FileRead(THandle h, void* buffer, int count) {
     if (h < 0 || count < 0)
         return -1;
-    auto* p = static_cast<char*>(buffer);
-    int done = 0;
-    while (done < count) {
-        ssize_t r = ::read(h, p + done, count - done);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0)
-            return done > 0 ? done : -1;
-        if (r == 0)
-            break;
-        done += static_cast<int>(r);
-    }
-    return done;
+    return ReadFully(buffer, count, [h](char* p, int n, int) { return ::read(h, p, n); });
+}
+
+int FileReadAt(THandle h, void* buffer, int count, int64_t offset) {
+    if (h < 0 || count < 0 || offset < 0)
+        return -1;
+    return ReadFully(buffer, count, [h, offset](char* p, int n, int done) {
+        return ::pread(h, p, n, static_cast<off_t>(offset + done));
+    });
 }
 
 int FileWrite(THandle h, const void* buffer, int count) {

@@ -30,6 +30,8 @@ int FileRead(THandle h, void* buffer, int count);        // bytes read, -1 on er
 int FileWrite(THandle h, const void* buffer, int count); // bytes written, -1 on error
 int64_t FileSeek(THandle h, int64_t offset, int origin); // new position, -1 on error
 int64_t FileSize(THandle h);                             // -1 on error
+// Bytes read at an absolute offset, without moving the handle; -1 on error.
+int FileReadAt(THandle h, void* buffer, int count, int64_t offset);
 void FileClose(THandle h);
 bool FileExists(std::string_view sjisPath); // a regular file (links followed)
 bool FileExists(const TNativePath& path);

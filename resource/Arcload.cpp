@@ -1,6 +1,7 @@
 #include "resource/Arcload.h"
 
 #include "platform/ByteIO.h"
+#include "platform/Log.h"
 #include "platform/ShiftJis.h"
 
 #include <cstring>
@@ -47,29 +48,32 @@ uint16_t TArcLoad::FolderCount() const {
 }
 
 bool TArcLoad::OpenArchive(const std::string& path) {
+    auto refuse = [&](const char* why) {
+        LogRefusal(TLogCategory::Archive, path, {}, why);
+        return false;
+    };
     if (!FileExists(path))
-        return false;
+        return refuse("no such file");
     ArchivePath = path;
-    TFileHandle file(FileOpen(path, fmOpenRead | fmShareDenyNone));
-    if (!file.valid())
-        return false;
-    ArchiveDate = FileGetDate(file.get());
-    if (FileRead(file.get(), Header, kHeaderSize) != static_cast<int>(kHeaderSize))
-        return false;
+    THandle h = FileOpen(path, fmOpenRead | fmShareDenyNone);
+    if (h == kInvalidHandle)
+        return refuse("cannot be opened");
+    ArchiveDate = FileGetDate(h);
+    TReadStream file = TReadStream::OverHandle(h, true);
+    if (!file.ReadExactly(Header, kHeaderSize))
+        return refuse("shorter than its header");
     if (std::memcmp(Header, "ARCG", 4) != 0 || LoadLE32(Header + 4) != kVersion)
-        return false;
+        return refuse("not an ARCG archive of version 1.0");
 
     // The directory must lie inside the file: a damaged size must not make
     // us allocate or read past what is there.
-    uint32_t offset = DirectoryOffset();
-    uint32_t size = LoadLE32(Header + 12);
-    int64_t fileSize = FileSize(file.get());
-    if (fileSize < 0 || offset > fileSize || size > fileSize - offset)
-        return false;
+    const uint32_t size = LoadLE32(Header + 12);
+    TReadStream dirStream = file.Range(DirectoryOffset(), size);
+    if (dirStream.Size() != size)
+        return refuse("directory runs past the end of the file");
     std::vector<uint8_t> dir(size);
-    if (FileSeek(file.get(), offset, soFromBeginning) != offset ||
-        FileRead(file.get(), dir.data(), static_cast<int>(size)) != static_cast<int>(size))
-        return false;
+    if (!dirStream.ReadExactly(dir.data(), size))
+        return refuse("directory cannot be read");
     Directory = std::move(dir);
     opened_ = true;
     return true;
@@ -77,6 +81,35 @@ bool TArcLoad::OpenArchive(const std::string& path) {
 
 bool TArcLoad::Open(const std::string& name) {
     return Locate(name, true);
+}
+
+std::optional<TReadStream> TArcLoad::OpenStream(const std::string& name) {
+    if (!FindEntry(name, true))
+        return std::nullopt;
+    std::optional<TReadStream> file = TReadStream::OpenFile(ArchivePath);
+    if (!file) {
+        CannotOpen(name, true);
+        return std::nullopt;
+    }
+    return Bounded(file->Range(EntryOffset, EntrySize), name);
+}
+
+TReadStream TArcLoad::Bounded(TReadStream entry, const std::string& name) const {
+    if (entry.Size() < EntrySize)
+        LogRefusal(TLogCategory::Archive, ArchivePath, name,
+                   "the entry runs past the end of the archive: cut to " +
+                       std::to_string(entry.Size()) + " bytes");
+    entry.SetNames(ArchivePath, name);
+    return entry;
+}
+
+TReadStream TArcLoad::TakeEntry() {
+    if (EntryHandle == kInvalidHandle)
+        return TReadStream();
+    FileSeek(EntryHandle, EntryOffset, soFromBeginning);
+    TReadStream entry = TReadStream::OverHandle(EntryHandle, true).Range(0, EntrySize);
+    EntryHandle = kInvalidHandle;
+    return Bounded(std::move(entry), LastName);
 }
 
 int TArcLoad::FindIndex(const std::string& name) {
@@ -104,10 +137,31 @@ void TArcLoad::Detach() {
 }
 
 bool TArcLoad::Locate(const std::string& name, bool showMessages) {
+    if (!FindEntry(name, showMessages))
+        return false;
+    EntryHandle = FileOpen(ArchivePath, fmOpenRead | fmShareDenyNone);
+    if (EntryHandle == kInvalidHandle) {
+        CannotOpen(name, showMessages);
+        return false;
+    }
+    FileSeek(EntryHandle, EntryOffset, soFromBeginning);
+    return true;
+}
+
+void TArcLoad::CannotOpen(const std::string& name, bool showMessages) {
+    LogRefusal(TLogCategory::Archive, ArchivePath, name, "the archive cannot be opened again");
+    if (showMessages)
+        messages_.ShowMessage(kCannotOpen + name);
+}
+
+bool TArcLoad::FindEntry(const std::string& name, bool showMessages) {
     LastName = name;
-    auto notFound = [&] {
-        if (showMessages)
+    // A silent lookup asks whether the entry is there: its misses are answers.
+    auto notFound = [&](const char* why) {
+        if (showMessages) {
+            LogRefusal(TLogCategory::Archive, ArchivePath, name, why);
             messages_.ShowMessage(kNotFound + name);
+        }
         return false;
     };
 
@@ -121,8 +175,10 @@ bool TArcLoad::Locate(const std::string& name, bool showMessages) {
     }
     // The parts live in 128-byte buffers in the original; a longer part
     // cannot name anything stored.
-    if (!opened_ || folder.size() >= kPartRoom || file.size() >= kPartRoom)
-        return notFound();
+    if (!opened_)
+        return notFound("not found: the archive was not opened");
+    if (folder.size() >= kPartRoom || file.size() >= kPartRoom)
+        return notFound("not found: a part of the name is longer than 127 bytes");
 
     TByteView dir(Directory);
     TRecord rec;
@@ -130,7 +186,7 @@ bool TArcLoad::Locate(const std::string& name, bool showMessages) {
     int folderIndex = -1;
     for (int i = 0; i < FolderCount(); ++i) {
         if (!ReadRecord(dir, pos, rec))
-            return notFound();
+            return notFound("not found: a folder record runs past the directory");
         if (CompareArcName(rec.name, folder) == 0) {
             folderIndex = i;
             break;
@@ -138,32 +194,25 @@ bool TArcLoad::Locate(const std::string& name, bool showMessages) {
         pos = rec.next;
     }
     if (folderIndex < 0)
-        return notFound();
+        return notFound("not found: no such folder");
     FolderIndex = folderIndex;
 
     uint32_t table = rec.first - DirectoryOffset();
     if (rec.first < DirectoryOffset() || table >= Directory.size())
-        return notFound();
+        return notFound("not found: the folder's file table lies outside the directory");
     auto count = static_cast<int32_t>(rec.second);
     pos = table;
     for (int32_t i = 0; i < count; ++i) {
         TRecord entry;
         if (!ReadRecord(dir, pos, entry))
-            return notFound();
+            return notFound("not found: a file record runs past the directory");
         if (CompareArcName(entry.name, file) == 0) {
             FileIndex = i;
             EntryOffset = entry.first;
             EntrySize = entry.second;
-            EntryHandle = FileOpen(ArchivePath, fmOpenRead | fmShareDenyNone);
-            if (EntryHandle == kInvalidHandle) {
-                if (showMessages)
-                    messages_.ShowMessage(kCannotOpen + name);
-                return false;
-            }
-            FileSeek(EntryHandle, EntryOffset, soFromBeginning);
             return true;
         }
         pos = entry.next;
     }
-    return notFound();
+    return notFound("not found: no such file in the folder");
 }

@@ -1,13 +1,16 @@
 // Reader of the "ARCG" archives: a directory of named entries in folders,
-// read into memory once; each lookup opens a fresh handle on the archive file
-// positioned at the entry's first byte, so every other reader simply reads
-// from that handle as if the entry were a file of its own.
+// read into memory once; each lookup opens the archive file afresh. A stream
+// lookup gives a stream bounded by the entry, which every other reader reads
+// as if the entry were a file of its own; the handle lookup gives a handle
+// positioned at the entry's first byte, for the readers' handle forms.
 #pragma once
 
 #include "platform/Files.h"
 #include "platform/Messages.h"
+#include "platform/ReadStream.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,13 @@ public:
     // Looks up "folder\file"; shows a message when it is missing or the
     // archive cannot be opened again.
     bool Open(const std::string& name);
+    // The same lookup, with the same messages, giving a stream of the
+    // entry's bytes (only those the archive file really holds) instead of
+    // the entry handle, which it leaves alone.
+    std::optional<TReadStream> OpenStream(const std::string& name);
+    // The open entry handle as a stream of the entry, which takes the handle
+    // over: afterwards no handle is open, as after Close. Empty when none is.
+    TReadStream TakeEntry();
     // The same lookup in silence; the file's index within its folder, or -1.
     int FindIndex(const std::string& name);
     int Read(void* buffer, int count);
@@ -46,6 +56,14 @@ public:
     int32_t ArchiveDate = 0;
 
 private:
+    // The directory walk of a lookup: stores the name, the indexes, offset
+    // and size of the entry found; shows the not-found message when asked.
+    bool FindEntry(const std::string& name, bool showMessages);
+    // The message and the log line for an archive that cannot be reopened.
+    void CannotOpen(const std::string& name, bool showMessages);
+    // The entry's stream, named; an entry that the archive file cannot hold
+    // whole is cut at its end, and the log says so.
+    TReadStream Bounded(TReadStream entry, const std::string& name) const;
     uint32_t DirectoryOffset() const;
     uint16_t FolderCount() const;
 

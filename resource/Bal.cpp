@@ -1,6 +1,7 @@
 #include "resource/Bal.h"
 
 #include "platform/ByteIO.h"
+#include "platform/Log.h"
 #include "platform/ShiftJis.h"
 
 #include <cstring>
@@ -14,17 +15,27 @@ void TBal::Release() {
 }
 
 bool TBal::LoadFromHandle(THandle h) {
-    const int64_t start = FileSeek(h, 0, soFromCurrent);
+    THandleStream in(h, true);
+    return LoadFromStream(*in);
+}
+
+bool TBal::LoadFromStream(TReadStream& in) {
+    const int64_t start = in.Tell();
     uint8_t header[32];
-    if (start < 0 || FileRead(h, header, 32) != 32 || std::memcmp(header, "BAL0", 4) != 0) {
-        FileClose(h);
+    if (!in.ReadExactly(header, 32) || std::memcmp(header, "BAL0", 4) != 0) {
+        LogRefusal(TLogCategory::Bundle, in, "no \"BAL0\" sprite bundle");
         return false;
     }
-    if (FileSeek(h, start + LoadLE32(header + 8), soFromBeginning) >= 0)
-        Animation.LoadFromHandle(h);
-    if (FileSeek(h, start + LoadLE32(header + 16), soFromBeginning) >= 0)
-        Pictures.LoadFromHandle(h);
-    FileClose(h);
+    // A part whose offset lies past the end is not there: it keeps its
+    // defaults, as a part with a wrong magic does.
+    if (in.Seek(start + LoadLE32(header + 8)))
+        Animation.LoadFromStream(in);
+    else
+        LogRefusal(TLogCategory::Bundle, in, "the animation data lies past the end");
+    if (in.Seek(start + LoadLE32(header + 16)))
+        Pictures.LoadFromStream(in);
+    else
+        LogRefusal(TLogCategory::Bundle, in, "the picture library lies past the end");
 
     PatternCount = Animation.GetPatternCount();
     SequenceCount = Animation.GetSequenceCount();

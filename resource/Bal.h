@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Files.h"
+#include "platform/ReadStream.h"
 #include "resource/Dbl.h"
 #include "resource/Tanmr.h"
 
@@ -20,7 +21,9 @@ public:
     void AddRef() { ++RefCount; }
     // Gives back a reference; the last one destroys the bundle.
     void Release();
-    // Reads a bundle at the handle's position and closes the handle.
+    // Reads a bundle at the stream's position; the handle form reads from
+    // the handle's position to the file's end and closes the handle.
+    bool LoadFromStream(TReadStream& in);
     bool LoadFromHandle(THandle h);
     int FindPattern(const std::string& name) const;
     int FindSequence(const std::string& name) const;

@@ -1,6 +1,7 @@
 #include "resource/Dbl.h"
 
 #include "platform/ByteIO.h"
+#include "platform/Log.h"
 
 #include <cstring>
 
@@ -24,34 +25,39 @@ TDBL::TDBL() = default;
 TDBL::~TDBL() = default;
 
 bool TDBL::LoadFromHandle(THandle h) {
-    uint8_t header[16];
-    if (FileRead(h, header, 16) != 16 || std::memcmp(header, "DB0", 3) != 0)
+    THandleStream in(h, false);
+    return LoadFromStream(*in);
+}
+
+bool TDBL::LoadFromStream(TReadStream& in) {
+    auto refuse = [&](const char* why) {
+        LogRefusal(TLogCategory::Bundle, in, why);
         return false;
+    };
+    uint8_t header[16];
+    if (!in.ReadExactly(header, 16) || std::memcmp(header, "DB0", 3) != 0)
+        return refuse("no \"DB0\" picture library");
     const int32_t version = header[3] - 0x30;
     const auto count = static_cast<int32_t>(LoadLE32(header + 8));
     // The directory block holds 4096 slots: a larger count cannot be real.
     if (count < 0 || count > kMaxCels)
-        return false;
+        return refuse("the picture library's cel count is outside 0..4095");
     const size_t entrySize = version != 0 ? 32 : 16;
     const size_t dirBytes = (static_cast<size_t>(count) + 1) * entrySize;
     std::vector<uint8_t> dir(dirBytes);
-    if (FileRead(h, dir.data(), static_cast<int>(dirBytes)) != static_cast<int>(dirBytes))
-        return false;
+    if (!in.ReadExactly(dir.data(), dirBytes))
+        return refuse("the picture library's directory runs past the end");
     const size_t headerBytes = 16 + dirBytes;
 
     // The closing entry's offset marks the end of the data; what is read
     // starts right after the directory.
-    TByteView dv(dir);
     const int32_t end = static_cast<int32_t>(LoadLE32(dir.data() + count * entrySize + 12));
-    int64_t pos = FileSeek(h, 0, soFromCurrent);
-    int64_t size = FileSize(h);
-    if (end < static_cast<int32_t>(headerBytes) || pos < 0 || size < pos ||
-        static_cast<int64_t>(end - headerBytes) > size - pos)
-        return false;
+    if (end < static_cast<int32_t>(headerBytes) ||
+        static_cast<int64_t>(end - headerBytes) > in.Remaining())
+        return refuse("the picture library's data runs past the end");
     std::vector<uint8_t> data(end - headerBytes);
-    if (!data.empty() &&
-        FileRead(h, data.data(), static_cast<int>(data.size())) != static_cast<int>(data.size()))
-        return false;
+    if (!in.ReadExactly(data.data(), data.size()))
+        return refuse("the picture library's data cannot be read");
 
     std::vector<TCel> cels(count);
     TByteView bytes(data);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Files.h"
+#include "platform/ReadStream.h"
 #include "resource/Dibunit.h"
 
 #include <cstdint>
@@ -28,6 +29,10 @@ public:
     TDBL(const TDBL&) = delete;
     TDBL& operator=(const TDBL&) = delete;
 
+    // Reads a library at the stream's position; the handle form reads from
+    // the handle's position to the file's end and leaves the handle after
+    // what it read.
+    bool LoadFromStream(TReadStream& in);
     bool LoadFromHandle(THandle h);
     const TDBLEntry* GetEntry(int32_t n) const;
     // The cel's header; null also when the cel's header does not lie in the data.

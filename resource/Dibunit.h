@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Files.h"
+#include "platform/ReadStream.h"
 #include "platform/Rect.h"
 #include "resource/Tx04.h"
 
@@ -63,12 +64,17 @@ public:
     void AddDirtyRect(const TRect& r);
     void AddDirtyArea(int32_t x, int32_t y, int32_t width, int32_t height);
 
-    // Picture files ("BM", "BC", JFIF JPEG) from the current position of a
-    // handle; false when the record cannot be read (the unit is then empty).
-    // The handle is left after the record: after the rows of a "BM", at the
-    // start plus bfSize of a "BC", at the start plus size of a JPEG (which
-    // only the sized form reads). Nothing is read past the file's end, nor
-    // past `size` bytes when it is given.
+    // One picture record ("BM", "BC", JFIF JPEG) from the position of a
+    // stream, which bounds it; false when the record cannot be read (the
+    // unit is then empty, and the log says why). The stream is left after
+    // the record: after the rows of a "BM", at the start plus bfSize of a
+    // "BC", at the stream's end for a JPEG, which takes the rest of the
+    // stream; without `jpeg` a JPEG record is refused (image banks hold
+    // none, and the unsized forms below know no JPEG's length).
+    bool LoadFromStream(TReadStream& in, bool jpeg = true);
+    // The same from the current position of a handle, to the file's end or
+    // to `size` bytes when it is given; the handle is left after the record
+    // as the stream is, or closed by the closing form.
     bool LoadFromHandle(THandle h);
     bool LoadFromHandleSized(THandle h, uint32_t size);
     bool LoadFromHandleAndClose(THandle h);

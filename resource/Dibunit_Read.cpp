@@ -1,8 +1,9 @@
 // The picture file reader: one "BM" bitmap, packed "BC" bitmap or JFIF JPEG
-// record at the current position of a handle. Every size a record announces
-// is checked against the bytes that are really there before anything is
-// allocated, and nothing is read past the record's file or entry.
+// record at the position of a stream. Every size a record announces is
+// checked against the bytes the stream really has before anything is
+// allocated; the stream's bound is the record's file or entry.
 #include "platform/ByteIO.h"
+#include "platform/Log.h"
 #include "resource/Dibunit.h"
 #include "resource/JpegDecoder.h"
 #include "resource/Tx04.h"
@@ -14,51 +15,8 @@ namespace {
 
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kInfoHeaderSize = 40;
-constexpr size_t kJpegPiece = 32000;
 constexpr uint16_t kTypeBM = 0x4D42;
 constexpr uint16_t kTypeBC = 0x4342;
-
-// Closes the handle on every way out when the caller asked for it.
-class TCloseOnExit {
-public:
-    TCloseOnExit(THandle h, bool close) : h_(h), close_(close) {}
-    ~TCloseOnExit() { Close(); }
-    void Close() {
-        if (close_)
-            FileClose(h_);
-        close_ = false;
-    }
-
-private:
-    THandle h_;
-    bool close_;
-};
-
-bool ReadExactly(THandle h, void* buffer, size_t count) {
-    auto* out = static_cast<uint8_t*>(buffer);
-    while (count > 0) {
-        int piece = static_cast<int>(std::min<size_t>(count, 1 << 30));
-        int got = FileRead(h, out, piece);
-        if (got <= 0)
-            return false;
-        out += got;
-        count -= static_cast<size_t>(got);
-    }
-    return true;
-}
-
-// Reads up to `count` bytes in pieces; the number read.
-size_t ReadUpTo(THandle h, uint8_t* out, size_t count) {
-    size_t done = 0;
-    while (done < count) {
-        int piece = static_cast<int>(std::min(count - done, kJpegPiece));
-        int got = FileRead(h, out + done, piece);
-        if (got <= 0)
-            break;
-        done += static_cast<size_t>(got);
-    }
-    return done;
-}
 
 struct TRecordHead {
     uint16_t Type = 0;
@@ -92,50 +50,51 @@ bool TDIBUnit::LoadFromHandleAndClose(THandle h) {
     return LoadImage(h, 0, true);
 }
 
+bool TDIBUnit::LoadImage(THandle h, uint32_t size, bool close) {
+    THandleStream in(h, close, size);
+    return LoadFromStream(*in, size != 0);
+}
+
 int TDIBUnit::UnpackTX04(const uint8_t* stream, size_t streamSize, uint8_t* destination,
                          size_t destinationSize) {
     return UnpackTX04Bounded(stream, streamSize, destination, destinationSize);
 }
 
-bool TDIBUnit::LoadImage(THandle h, uint32_t size, bool close) {
-    TCloseOnExit closer(h, close);
-    auto fail = [this] {
+bool TDIBUnit::LoadFromStream(TReadStream& in, bool jpeg) {
+    // The record may use every byte from here to the stream's end.
+    const int64_t start = in.Tell();
+    const uint64_t available = static_cast<uint64_t>(in.Remaining());
+    auto fail = [&](const char* why) {
+        if (LogEnabled(TLogCategory::Picture))
+            LogRefusal(TLogCategory::Picture, in,
+                       (start > 0 ? "record at byte " + std::to_string(start) + ": " : "") + why);
         MakeEmpty();
         return false;
     };
 
-    const int64_t start = FileSeek(h, 0, soFromCurrent);
-    const int64_t fileSize = FileSize(h);
-    if (start < 0 || fileSize < start)
-        return fail();
-    // The bytes the record may use: up to the end of the file, and of the
-    // entry when the caller gives its size.
-    uint64_t available = static_cast<uint64_t>(fileSize - start);
-    if (size != 0)
-        available = std::min<uint64_t>(available, size);
-
     uint8_t fileHeader[kFileHeaderSize];
-    if (available < kFileHeaderSize || !ReadExactly(h, fileHeader, kFileHeaderSize))
-        return fail();
+    if (available < kFileHeaderSize || !in.ReadExactly(fileHeader, kFileHeaderSize))
+        return fail("shorter than a file header");
 
     // A JFIF JPEG: the marker sits right behind the start-of-image and APP0
-    // markers. Only the sized form knows how long it is.
+    // markers. It runs to the stream's end; a form without a size has none.
     if (std::equal(fileHeader + 6, fileHeader + 10, "JFIF")) {
-        const size_t want = static_cast<size_t>(std::min<uint64_t>(size, available));
-        std::vector<uint8_t> data(want);
-        if (FileSeek(h, start, soFromBeginning) != start)
-            return fail();
-        data.resize(ReadUpTo(h, data.data(), want));
-        closer.Close();
-        return DecodeJpegInto(data.data(), data.size(), *this);
+        in.Seek(start);
+        if (!jpeg)
+            return fail("a JPEG record read without its size");
+        std::vector<uint8_t> data = in.ReadRest();
+        if (!DecodeJpegInto(data.data(), data.size(), *this))
+            return fail("the JPEG data cannot be decoded");
+        return true;
     }
 
     uint8_t infoHeader[kInfoHeaderSize];
     TRecordHead r;
     if (available < kFileHeaderSize + kInfoHeaderSize ||
-        !ReadExactly(h, infoHeader, kInfoHeaderSize) || !ParseHead(fileHeader, infoHeader, r) ||
-        (r.Type != kTypeBM && r.Type != kTypeBC))
-        return fail();
+        !in.ReadExactly(infoHeader, kInfoHeaderSize) || !ParseHead(fileHeader, infoHeader, r))
+        return fail("shorter than its headers");
+    if (r.Type != kTypeBM && r.Type != kTypeBC)
+        return fail("neither a \"BM\" nor a \"BC\" record");
 
     const TBitmapInfoHeader& b = r.Info;
     int32_t bytesPerPixel;
@@ -153,23 +112,25 @@ bool TDIBUnit::LoadImage(THandle h, uint32_t size, bool close) {
         bytesPerPixel = 4;
         break;
     default:
-        return fail();
+        return fail("a bit count other than 8, 16, 24 and 32");
     }
     // Top-down pictures and absurd sizes do not occur in the game's data.
     if (b.biWidth < 0 || b.biHeight < 0 || b.biWidth > kMaxSide || b.biHeight > kMaxSide)
-        return fail();
+        return fail("top-down, or more than 16384 pixels a side");
     const int32_t stride = (b.biWidth * bytesPerPixel + 3) & ~3;
     const size_t pixelBytes = static_cast<size_t>(stride) * static_cast<size_t>(b.biHeight);
-    if (pixelBytes > kMaxPixelBytes || r.OffBits > available)
-        return fail();
+    if (pixelBytes > kMaxPixelBytes)
+        return fail("more than 128 MiB of pixels");
+    if (r.OffBits > available)
+        return fail("the pixel offset lies past the end");
     // "BM" rows, or the "BC" stream up to the record's end, must be there.
     size_t streamBytes = 0;
     if (r.Type == kTypeBM) {
         if (pixelBytes > available - r.OffBits)
-            return fail();
+            return fail("the pixel rows run past the end");
     } else {
         if (r.Size < r.OffBits || r.Size > available)
-            return fail();
+            return fail("the record size lies before its pixels or past the end");
         streamBytes = r.Size - r.OffBits;
     }
 
@@ -195,26 +156,25 @@ bool TDIBUnit::LoadImage(THandle h, uint32_t size, bool close) {
         const uint64_t tableAt = kFileHeaderSize + static_cast<uint64_t>(b.biSize);
         uint64_t tableBytes = b.biClrUsed == 0 ? 1024 : std::min<uint64_t>(b.biClrUsed, 256) * 4;
         tableBytes = tableAt >= available ? 0 : std::min(tableBytes, available - tableAt);
-        if (tableBytes > 0 &&
-            (FileSeek(h, start + static_cast<int64_t>(tableAt), soFromBeginning) < 0 ||
-             !ReadExactly(h, Info.ColorTable, static_cast<size_t>(tableBytes))))
-            return fail();
+        if (tableBytes > 0 && (!in.Seek(start + static_cast<int64_t>(tableAt)) ||
+                               !in.ReadExactly(Info.ColorTable, static_cast<size_t>(tableBytes))))
+            return fail("the colour table cannot be read");
     }
 
-    if (FileSeek(h, start + r.OffBits, soFromBeginning) < 0)
-        return fail();
+    if (!in.Seek(start + r.OffBits))
+        return fail("the pixel offset lies past the end");
     if (r.Type == kTypeBM) {
         AllocateBlock(pixelBytes + kFileSlack);
-        if (!ReadExactly(h, Bits, pixelBytes))
-            return fail();
+        if (!in.ReadExactly(Bits, pixelBytes))
+            return fail("the pixel rows cannot be read");
         return true;
     }
 
     // "BC": the stream runs from the pixel offset to the record's end, which
-    // is where the handle is left.
+    // is where the stream is left.
     std::vector<uint8_t> stream(streamBytes);
-    if (!ReadExactly(h, stream.data(), streamBytes))
-        return fail();
+    if (!in.ReadExactly(stream.data(), streamBytes))
+        return fail("the packed stream cannot be read");
     // No operation of two bytes makes more than 255: a stream too short for
     // the output it announces, or for the picture's rows, is refused before
     // its block is allocated. Otherwise a record of a few bytes claiming a
@@ -226,10 +186,10 @@ bool TDIBUnit::LoadImage(THandle h, uint32_t size, bool close) {
     const int64_t rowBytes = static_cast<int64_t>(pixelBytes);
     if (announced > rowBytes || (announced > 2 && announced - 2 > 128 * opBytes) ||
         (rowBytes > 2 && rowBytes - 2 > 128 * opBytes + 255))
-        return fail();
+        return fail("the packed stream is too short for the picture it announces");
     AllocateBlock(pixelBytes + kFileSlack);
     if (UnpackTX04(stream.data(), stream.size(), Bits, pixelBytes + kFileSlack) == kTX04Broken)
-        return fail();
+        return fail("the packed stream breaks the bounds of its picture");
     if (bytesPerPixel > 1)
         UndoRowDifferences(Bits, Width, Height, Stride, BytesPerPixel);
     return true;

@@ -1,6 +1,7 @@
 #include "resource/Mbf.h"
 
 #include "platform/ByteIO.h"
+#include "platform/Log.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,57 +46,69 @@ void TMBF::Load(const std::string& path, THandle h) {
 }
 
 void TMBF::LoadFromHandle(THandle h) {
-    TFileHandle file(h);
+    THandleStream in(h, true);
+    LoadFromStream(*in);
+}
+
+void TMBF::LoadFromStream(TReadStream& in) {
     std::fill(std::begin(Slots), std::end(Slots), -1);
+    const TReadStream bank = in;
+    auto refuse = [&](const char* why) { LogRefusal(TLogCategory::Bank, in, why); };
     uint8_t header[32];
-    if (FileRead(h, header, 32) != 32 || std::memcmp(header, "MBF0", 4) != 0)
-        return;
+    if (!in.ReadExactly(header, 32) || std::memcmp(header, "MBF0", 4) != 0)
+        return refuse("no \"MBF0\" image bank");
     uint32_t count = LoadLE32(header + 4);
     const uint32_t headerAndNames = LoadLE32(header + 8);
     const uint32_t flags = LoadLE32(header + 12);
     Lazy = LoadLE32(header + 16) >= LazyThreshold;
     Entries.clear();
     BaseImage.reset();
+    records_.reset();
     DecodedCount = 0;
 
     // Sizes come from the file: the table and the entries must fit in it.
-    const int64_t size = FileSize(h);
-    int64_t pos = FileSeek(h, 0, soFromCurrent);
-    if (headerAndNames < 32 || pos < 0 || size < pos || headerAndNames - 32 > size - pos)
-        return;
+    if (headerAndNames < 32 || headerAndNames - 32 > in.Remaining())
+        return refuse("the name table runs past the end");
     std::vector<uint8_t> table(headerAndNames - 32);
-    if (!table.empty() &&
-        FileRead(h, table.data(), static_cast<int>(table.size())) != static_cast<int>(table.size()))
-        return;
+    if (!in.ReadExactly(table.data(), table.size()))
+        return refuse("the name table cannot be read");
     TNameTable names(std::move(table));
 
     if (flags & 1) {
         BaseImage = std::make_unique<TDIBUnit>();
-        BaseImage->LoadFromHandle(h);
+        BaseImage->LoadFromStream(in, false);
         names.Next();
     }
     // Every record has at least its 14-byte file header.
-    pos = FileSeek(h, 0, soFromCurrent);
-    count = static_cast<uint32_t>(std::min<int64_t>(count, std::max<int64_t>(0, size - pos) / 14));
+    if (count > in.Remaining() / 14) {
+        refuse("more images than the bank has room for: the rest are left out");
+        count = static_cast<uint32_t>(in.Remaining() / 14);
+    }
     Entries.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         tagUNITCASH e;
         e.Index = static_cast<int32_t>(i);
-        e.FileOffset = static_cast<int32_t>(FileSeek(h, 0, soFromCurrent));
+        e.FileOffset = static_cast<int32_t>(in.Origin() + in.Tell());
         e.Name = names.Next();
         if (Lazy) {
             uint8_t rec[14];
-            if (FileRead(h, rec, 14) != 14)
+            if (!in.ReadExactly(rec, 14)) {
+                refuse("an image record runs past the end: the rest are left out");
                 break;
+            }
             uint32_t bfSize = LoadLE32(rec + 2);
-            FileSeek(h, bfSize > 14 ? bfSize - 14 : 0, soFromCurrent);
+            if (!in.Skip(bfSize > 14 ? bfSize - 14 : 0))
+                in.Seek(in.Size());
         } else {
             e.Unit = std::make_unique<TDIBUnit>();
-            e.Unit->LoadFromHandle(h);
+            e.Unit->LoadFromStream(in, false);
             e.Unit->Name = e.Name;
         }
         Entries.push_back(std::move(e));
     }
+    // A lazy bank reads its records again as they are fetched.
+    if (Lazy)
+        records_ = bank;
 }
 
 TDIBUnit* TMBF::GetUnitByIndex(int index) {
@@ -122,13 +135,7 @@ TDIBUnit* TMBF::FetchEntry(int index, tagUNITCASH& entry) {
             }
         return entry.Unit.get();
     }
-    auto unit = std::make_unique<TDIBUnit>();
-    THandle h = FileOpen(Path, fmOpenRead);
-    if (h != kInvalidHandle) {
-        FileSeek(h, entry.FileOffset, soFromBeginning);
-        unit->LoadFromHandleAndClose(h);
-    }
-    unit->Name = entry.Name;
+    std::unique_ptr<TDIBUnit> unit = Decode(entry);
     if (DecodedCount >= kSlots) {
         int dropped = Slots[kSlots - 1];
         if (dropped >= 0 && dropped < GetCount())
@@ -141,21 +148,26 @@ TDIBUnit* TMBF::FetchEntry(int index, tagUNITCASH& entry) {
     return entry.Unit.get();
 }
 
+std::unique_ptr<TDIBUnit> TMBF::Decode(const tagUNITCASH& entry) const {
+    auto unit = std::make_unique<TDIBUnit>();
+    if (records_) {
+        TReadStream record = records_->From(entry.FileOffset - records_->Origin());
+        unit->LoadFromStream(record, false);
+    }
+    unit->Name = entry.Name;
+    return unit;
+}
+
 void TMBF::DecodeAll() {
     if (!Lazy)
         return;
     for (tagUNITCASH& e : Entries) {
         if (e.Unit)
             continue;
-        e.Unit = std::make_unique<TDIBUnit>();
-        THandle h = FileOpen(Path, fmOpenRead);
-        if (h != kInvalidHandle) {
-            FileSeek(h, e.FileOffset, soFromBeginning);
-            e.Unit->LoadFromHandleAndClose(h);
-        }
-        e.Unit->Name = e.Name;
+        e.Unit = Decode(e);
     }
     Lazy = false;
+    records_.reset();
     DecodedCount = 0;
     std::fill(std::begin(Slots), std::end(Slots), -1);
 }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "platform/Files.h"
+#include "platform/ReadStream.h"
 #include "resource/Dibunit.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +30,12 @@ public:
     TMBF(const TMBF&) = delete;
     TMBF& operator=(const TMBF&) = delete;
 
-    // Reads the bank at the handle's position; the handle is closed.
+    // Reads the bank at the stream's position. A lazy bank keeps a copy of
+    // the stream to read its images from as they are fetched (for a stream
+    // over a file, the file stays open as long as the bank).
+    void LoadFromStream(TReadStream& in);
+    // The same from the handle's position to the file's end; the handle is
+    // the bank's to close (at once, or when a lazy bank goes).
     void Load(const std::string& path, THandle h);
     void LoadFromHandle(THandle h);
     int GetCount() const { return static_cast<int>(Entries.size()); }
@@ -49,4 +56,9 @@ public:
     int32_t Slots[kSlots] = {-1, -1, -1, -1};
     bool Lazy = false;
     uint32_t LazyThreshold = kLazyThreshold;
+
+private:
+    std::unique_ptr<TDIBUnit> Decode(const tagUNITCASH& entry) const;
+
+    std::optional<TReadStream> records_; // a lazy bank's own stream
 };

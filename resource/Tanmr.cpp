@@ -1,7 +1,7 @@
 #include "resource/Tanmr.h"
 
 #include "platform/ByteIO.h"
-#include "resource/HandleReader.h"
+#include "platform/Log.h"
 
 #include <cstring>
 
@@ -71,31 +71,39 @@ const TAnmPart* TAnm::GetPatternPart(int n, int p) const {
 }
 
 bool TAnm::LoadFromHandle(THandle h) {
-    THandleReader in(h);
+    THandleStream in(h, false);
+    return LoadFromStream(*in);
+}
+
+bool TAnm::LoadFromStream(TReadStream& in) {
     uint8_t head[12];
-    if (!in.Read(head, 8) || std::memcmp(head, "ANM", 3) != 0)
+    if (!in.ReadExactly(head, 8) || std::memcmp(head, "ANM", 3) != 0) {
+        LogRefusal(TLogCategory::Bundle, in, "no \"ANM\" animation data");
         return false;
+    }
     Version = head[3] - 0x30;
     const uint16_t sequenceCount = LoadLE16(head + 6);
 
     // Counts come from the file: a record the file does not hold ends the
     // list there, so a damaged count cannot make us read or allocate on.
     ClearPatterns();
-    if (!in.Read(head + 8, 4))
+    if (!in.ReadExactly(head + 8, 4)) {
+        LogRefusal(TLogCategory::Bundle, in, "the animation data ends inside its header");
         return true;
+    }
     const uint16_t patternCount = LoadLE16(head + 10);
     const size_t patternHeader = Version >= 4 ? 32 : 16;
     bool ok = true;
     for (int i = 0; i < patternCount && ok; ++i) {
         uint8_t ph[32];
-        if (!(ok = in.Read(ph, patternHeader)))
+        if (!(ok = in.ReadExactly(ph, patternHeader)))
             break;
         TPattern p;
         p.Name = FieldName(ph + 4, patternHeader - 4);
         const uint16_t parts = LoadLE16(ph + 2);
         for (int k = 0; k < parts; ++k) {
             uint8_t r[8];
-            if (!(ok = in.Read(r, 8)))
+            if (!(ok = in.ReadExactly(r, 8)))
                 break;
             TAnmPart part;
             part.Cel = LoadLE16(r);
@@ -112,14 +120,14 @@ bool TAnm::LoadFromHandle(THandle h) {
     ClearSequences();
     for (int i = 0; i < sequenceCount && ok; ++i) {
         uint8_t sh[32];
-        if (!(ok = in.Read(sh, 32)))
+        if (!(ok = in.ReadExactly(sh, 32)))
             break;
         TSequence s;
         s.Name = FieldName(sh + 4, 28);
         const uint16_t steps = LoadLE16(sh + 2);
         for (int k = 0; k < steps; ++k) {
             uint8_t r[16];
-            if (!(ok = in.Read(r, 16)))
+            if (!(ok = in.ReadExactly(r, 16)))
                 break;
             TAnmStep step{};
             if (Version >= 3) {
@@ -135,5 +143,7 @@ bool TAnm::LoadFromHandle(THandle h) {
         }
         sequences_.push_back(std::move(s));
     }
+    if (!ok)
+        LogRefusal(TLogCategory::Bundle, in, "the animation data ends inside its records");
     return true;
 }

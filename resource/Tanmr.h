@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Files.h"
+#include "platform/ReadStream.h"
 
 #include <array>
 #include <cstdint>
@@ -41,6 +42,8 @@ public:
     int GetPatternPartCount(int n) const;
     const TAnmStep* GetSequenceStep(int n, int s) const;
     const TAnmPart* GetPatternPart(int n, int p) const;
+    // Reads the ANM part at the stream's (the handle's) position.
+    bool LoadFromStream(TReadStream& in);
     bool LoadFromHandle(THandle h);
 
     int32_t Version = 0;

@@ -13,27 +13,17 @@ namespace {
 
 enum class TNext { Loop, Stop, Again };
 
-// The directory's sizes are outside input: an entry never reaches past the
-// archive file.
-int64_t EntryBytesAvailable(const TArcLoad& arc) {
-    int64_t fileSize = FileSize(arc.EntryHandle);
-    int64_t available = fileSize > arc.EntryOffset ? fileSize - arc.EntryOffset : 0;
-    return std::min<int64_t>({arc.EntrySize, available, INT32_MAX});
+// The script block is indexed by 32-bit offsets.
+int64_t ScriptBytes(const TReadStream& in) {
+    return std::min<int64_t>(in.Size(), INT32_MAX);
 }
 
 } // namespace
 
 std::vector<uint8_t> TScnPlay::ReadEntry(TArcLoad& arc) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(EntryBytesAvailable(arc)));
-    size_t got = 0;
-    while (got < bytes.size()) {
-        int n = arc.Read(bytes.data() + got, static_cast<int>(bytes.size() - got));
-        if (n <= 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
-    bytes.resize(got);
-    arc.Close();
+    TReadStream in = arc.TakeEntry();
+    std::vector<uint8_t> bytes(static_cast<size_t>(ScriptBytes(in)));
+    bytes.resize(in.Read(bytes.data(), bytes.size()));
     return bytes;
 }
 
@@ -55,11 +45,11 @@ void TScnPlay::CopyRecord(int32_t pos, TScriptRecord& rec) const {
 }
 
 bool TScnPlay::ReadScenario(const std::string& name, bool markSeen) {
-    if (!ScenarioArchive || !ScenarioArchive->Open(name))
+    std::optional<TReadStream> in;
+    if (!ScenarioArchive || !(in = ScenarioArchive->OpenStream(name)))
         return false;
-    TArcLoad& arc = *ScenarioArchive;
-    int index = arc.FileIndex;
-    int64_t size = EntryBytesAvailable(arc);
+    int index = ScenarioArchive->FileIndex;
+    int64_t size = ScriptBytes(*in);
 
     // Loading costs a share of the update's budget, so that a script that
     // jumps between scenarios for ever still gives back its frames.
@@ -73,14 +63,7 @@ bool TScnPlay::ReadScenario(const std::string& name, bool markSeen) {
         ScriptCapacity = static_cast<int32_t>(size);
         old = 0;
     }
-    int64_t got = 0;
-    while (got < size) {
-        int n = arc.Read(ScriptBuffer.data() + got, static_cast<int>(size - got));
-        if (n <= 0)
-            break;
-        got += n;
-    }
-    arc.Close();
+    const auto got = static_cast<int64_t>(in->Read(ScriptBuffer.data(), static_cast<size_t>(size)));
     // The block beyond the scenario is zeros: what a longer scenario left
     // behind, or what a short read did not fill, is the end of the script.
     if (old > got)

@@ -1,22 +1,42 @@
 #include "sound/FileRange.h"
 
-#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/ReadStream.h"
 
 #include <limits>
 
-TBlob ReadFileRange(std::string_view sjisPath, int64_t offset, int64_t size) {
-    if (sjisPath.empty() || offset < 0 || size <= 0 || size > std::numeric_limits<int>::max())
+TBlob ReadFileRange(std::string_view sjisPath, std::string_view what, int64_t offset,
+                    int64_t size) {
+    auto refuse = [&](const char* why) {
+        LogRefusal(TLogCategory::Sound, sjisPath, what, why);
         return nullptr;
-    TFileHandle f(FileOpen(sjisPath, fmOpenRead | fmShareDenyNone));
-    if (!f.valid())
+    };
+    if (sjisPath.empty())
         return nullptr;
-    const int64_t length = FileSize(f.get());
-    if (length < 0 || offset > length || size > length - offset)
-        return nullptr;
-    if (FileSeek(f.get(), offset, soFromBeginning) != offset)
-        return nullptr;
+    if (size <= 0 || size > std::numeric_limits<int>::max())
+        return refuse("an empty or oversized range");
+    std::optional<TReadStream> file = TReadStream::OpenFile(sjisPath);
+    if (!file)
+        return refuse("the file cannot be opened");
+    TReadStream range = file->Range(offset, size);
+    if (range.Size() != size)
+        return refuse("the range does not lie inside the file");
     auto bytes = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(size));
-    if (FileRead(f.get(), bytes->data(), static_cast<int>(size)) != size)
-        return nullptr;
+    if (!range.ReadExactly(bytes->data(), bytes->size()))
+        return refuse("the range cannot be read");
     return bytes;
+}
+
+std::unique_ptr<TDecoder> OpenSoundDecoder(TBlob blob, std::string_view sjisPath,
+                                           std::string_view what) {
+    if (!blob)
+        return nullptr;
+    const TSoundFormat format = DetectSoundFormat(TByteView(*blob));
+    auto decoder = OpenDecoder(std::move(blob));
+    if (!decoder)
+        LogRefusal(TLogCategory::Sound, sjisPath, what,
+                   format == TSoundFormat::Wave     ? "damaged or unsupported RIFF WAVE data"
+                   : format == TSoundFormat::Vorbis ? "damaged or unsupported Ogg Vorbis data"
+                                                    : "neither RIFF WAVE nor Ogg Vorbis data");
+    return decoder;
 }

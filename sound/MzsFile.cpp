@@ -1,6 +1,7 @@
 #include "sound/MzsFile.h"
 
-#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/ReadStream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +13,8 @@ const TMzsTrack* TMzsFile::Find(int32_t number) const {
     return nullptr;
 }
 
-std::vector<TMzsTrack> TMzsFile::ParseTable(TByteView head, uint64_t fileSize) {
+std::vector<TMzsTrack> TMzsFile::ParseTable(TByteView head, uint64_t fileSize,
+                                            std::string_view file) {
     std::vector<TMzsTrack> tracks;
     uint8_t magic[4];
     uint32_t count = 0;
@@ -25,11 +27,23 @@ std::vector<TMzsTrack> TMzsFile::ParseTable(TByteView head, uint64_t fileSize) {
         if (!head.I32(at, t.number) || !head.U32(at + 4, t.offset) || !head.U32(at + 8, t.size) ||
             !head.U32(at + 12, t.loopStart))
             break;
-        if (t.number <= 0 || t.size == 0 || t.offset > fileSize || t.size > fileSize - t.offset)
+        auto leaveOut = [&](const char* why) {
+            if (LogEnabled(TLogCategory::Sound))
+                LogRefusal(TLogCategory::Sound, file, "table entry " + std::to_string(i), why);
+        };
+        if (t.number <= 0) {
+            leaveOut("a track number below 1");
             continue;
+        }
+        if (t.size == 0 || t.offset > fileSize || t.size > fileSize - t.offset) {
+            leaveOut("the track's stream is empty or lies outside the file");
+            continue;
+        }
         bool taken = std::any_of(tracks.begin(), tracks.end(),
                                  [&](const TMzsTrack& o) { return o.number == t.number; });
-        if (!taken)
+        if (taken)
+            leaveOut("the track number was taken by an earlier entry");
+        else
             tracks.push_back(t);
     }
     return tracks;
@@ -44,27 +58,25 @@ bool TMzsFile::Load(std::string_view sjisPath) {
     Clear();
     if (sjisPath.empty())
         return false;
-    TFileHandle f(FileOpen(sjisPath, fmOpenRead | fmShareDenyNone));
-    if (!f.valid())
+    auto refuse = [&](const char* why) {
+        LogRefusal(TLogCategory::Sound, sjisPath, {}, why);
         return false;
-    const int64_t length = FileSize(f.get());
-    if (length < static_cast<int64_t>(kHeaderSize))
-        return false;
+    };
+    std::optional<TReadStream> in = TReadStream::OpenFile(sjisPath);
+    if (!in)
+        return refuse("the music file cannot be opened");
     uint8_t header[kHeaderSize];
-    if (FileRead(f.get(), header, kHeaderSize) != static_cast<int>(kHeaderSize))
-        return false;
-    if (std::memcmp(header, "MZS1", 4) != 0)
-        return false;
-    uint32_t count = LoadLE32(header + 4);
-    const uint64_t room = (static_cast<uint64_t>(length) - kHeaderSize) / kEntrySize;
-    count = static_cast<uint32_t>(std::min<uint64_t>({count, room, kMaxTracks}));
+    if (!in->ReadExactly(header, kHeaderSize) || std::memcmp(header, "MZS1", 4) != 0)
+        return refuse("no \"MZS1\" music file");
+    const uint64_t room = static_cast<uint64_t>(in->Remaining()) / kEntrySize;
+    const auto count =
+        static_cast<uint32_t>(std::min<uint64_t>({LoadLE32(header + 4), room, kMaxTracks}));
     std::vector<uint8_t> head(kHeaderSize + kEntrySize * count);
     std::memcpy(head.data(), header, kHeaderSize);
-    const int tableBytes = static_cast<int>(kEntrySize * count);
-    if (FileRead(f.get(), head.data() + kHeaderSize, tableBytes) != tableBytes)
-        return false;
+    if (!in->ReadExactly(head.data() + kHeaderSize, kEntrySize * count))
+        return refuse("the track table cannot be read");
     StoreLE32(head.data() + 4, count);
-    tracks_ = ParseTable(TByteView(head), static_cast<uint64_t>(length));
+    tracks_ = ParseTable(TByteView(head), static_cast<uint64_t>(in->Size()), sjisPath);
     path_.assign(sjisPath);
     return true;
 }

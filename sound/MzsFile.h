@@ -31,8 +31,9 @@ public:
     // (`head`, holding at least the header and as much of the table as the
     // file has) for a file of `fileSize` bytes: entries whose stream lies
     // outside the file, is empty, or whose number is not above 0 or was taken
-    // by an earlier entry are left out.
-    static std::vector<TMzsTrack> ParseTable(TByteView head, uint64_t fileSize);
+    // by an earlier entry are left out (with a log line naming `file`).
+    static std::vector<TMzsTrack> ParseTable(TByteView head, uint64_t fileSize,
+                                             std::string_view file = {});
 
     static constexpr size_t kHeaderSize = 8;
     static constexpr size_t kEntrySize = 16;

@@ -48,7 +48,9 @@ std::unique_ptr<TChannel> TSoundEngine::OpenTrack(int32_t track) {
     const TMzsTrack* t = mzs_.Find(track);
     if (!t)
         return nullptr;
-    auto decoder = OpenDecoder(ReadFileRange(mzs_.Path(), t->offset, t->size));
+    const std::string what = "track " + std::to_string(track);
+    auto decoder =
+        OpenSoundDecoder(ReadFileRange(mzs_.Path(), what, t->offset, t->size), mzs_.Path(), what);
     if (!decoder)
         return nullptr;
     auto stream = std::make_unique<TStream>(std::move(decoder), mixer_.Rate(), 0, t->loopStart);
@@ -134,7 +136,7 @@ void TSoundEngine::PlayWave(std::string_view sjisPath, std::string_view name, in
     Begin();
     if (!enabled_[kWave])
         return;
-    auto decoder = OpenDecoder(ReadFileRange(sjisPath, offset, size));
+    auto decoder = OpenSoundDecoder(ReadFileRange(sjisPath, name, offset, size), sjisPath, name);
     if (!decoder)
         return;
     auto stream =
@@ -178,10 +180,11 @@ int32_t TSoundEngine::PlayVoice(std::string_view sjisPath, int32_t offset, int32
     StopVoice();
     if (!enabled_[kVoice])
         return kVoicesOff;
-    TBlob blob = ReadFileRange(sjisPath, offset, size);
+    const std::string what = "voice at byte " + std::to_string(offset);
+    TBlob blob = ReadFileRange(sjisPath, what, offset, size);
     if (!blob)
         return kVoiceUnreadable;
-    auto decoder = OpenDecoder(std::move(blob));
+    auto decoder = OpenSoundDecoder(std::move(blob), sjisPath, what);
     if (!decoder)
         return kVoiceUndecodable;
     auto stream = std::make_unique<TStream>(std::move(decoder), mixer_.Rate(), 1, 0);

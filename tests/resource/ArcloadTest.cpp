@@ -1,9 +1,13 @@
 #include "resource/Arcload.h"
 #include "platform/ByteIO.h"
+#include "platform/Log.h"
 #include "support/TestSupport.h"
 #include "tools/writers/ArcWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -215,6 +219,120 @@ TEST_F(ArcloadTest, RecordsRunningOffTheDirectoryAreNotFound) {
         reader.Close();
         reader.FindIndex("folder\\file"); // must stay inside the block
         reader.Close();
+    }
+}
+
+TEST_F(ArcloadTest, StreamsHoldOnlyTheirEntry) {
+    TArcWriter w;
+    w.Add("x\\first", "0123456789");
+    w.Add("x\\second", "abcdef");
+    w.Add("x\\third", "XYZ");
+    ASSERT_TRUE(Open(w));
+    std::optional<TReadStream> in = arc.OpenStream("X\\SECOND");
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->Size(), 6);
+    EXPECT_EQ(in->Origin(), 32 + 10);
+    EXPECT_EQ(in->EntryName(), "X\\SECOND");
+    EXPECT_EQ(in->FileName(), path);
+    EXPECT_EQ(arc.FileIndex, 1);
+    EXPECT_EQ(arc.EntrySize, 6u);
+    EXPECT_EQ(arc.EntryHandle, kInvalidHandle) << "the handle lookup is left alone";
+    EXPECT_FALSE(in->Seek(7));
+    char buf[16] = {};
+    EXPECT_EQ(in->Read(buf, sizeof buf), 6u);
+    EXPECT_EQ(std::string(buf), "abcdef");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ArcloadTest, AnEntryClaimingBytesPastTheArchiveEndsWithIt) {
+    TArcWriter w;
+    w.Add("x\\last", "tail");
+    std::vector<uint8_t> bytes = w.Build();
+    // The file record: u8 L, the name, then offset and size at L.
+    const std::string name = "last";
+    auto at = std::search(bytes.begin() + 32, bytes.end(), name.begin(), name.end());
+    ASSERT_NE(at, bytes.end());
+    const size_t record = static_cast<size_t>(at - bytes.begin()) - 1;
+    StoreLE32(bytes.data() + record + bytes[record] + 4, 1u << 30);
+    ASSERT_TRUE(OpenBytes(bytes));
+    TLogCapture log("archive");
+    std::optional<TReadStream> in = arc.OpenStream("x\\last");
+    ASSERT_TRUE(in);
+    EXPECT_EQ(arc.EntrySize, 1u << 30);
+    EXPECT_EQ(in->Size(), static_cast<int64_t>(bytes.size()) - 32);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "pomu[archive] " + path +
+                               ": x\\last: the entry runs past the end of the archive: cut to " +
+                               std::to_string(bytes.size() - 32) + " bytes"}));
+    EXPECT_EQ(in->ReadRest(), std::vector<uint8_t>(bytes.begin() + 32, bytes.end()));
+}
+
+TEST_F(ArcloadTest, StreamLookupsFailAsHandleLookupsDo) {
+    TArcWriter w;
+    w.Add("f\\a", "a");
+    ASSERT_TRUE(Open(w));
+    TLogCapture log("archive");
+    EXPECT_FALSE(arc.OpenStream("f\\missing"));
+    EXPECT_FALSE(arc.OpenStream("nope\\a"));
+    EXPECT_EQ(arc.FindIndex("f\\quiet"), -1);
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    EXPECT_FALSE(arc.OpenStream("f\\a"));
+    ASSERT_EQ(messages.shown.size(), 3u);
+    EXPECT_EQ(messages.shown[0].text, kNotFound + "f\\missing");
+    EXPECT_EQ(messages.shown[1].text, kNotFound + "nope\\a");
+    EXPECT_EQ(messages.shown[2].text, kCannotOpen + "f\\a");
+    // The silent lookup asks whether the entry is there: no line for it.
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{
+                  "pomu[archive] " + path + ": f\\missing: not found: no such file in the folder",
+                  "pomu[archive] " + path + ": nope\\a: not found: no such folder",
+                  "pomu[archive] " + path + ": f\\a: the archive cannot be opened again",
+              }));
+}
+
+TEST_F(ArcloadTest, TheOpenEntryCanBeTakenAsAStream) {
+    TArcWriter w;
+    w.Add("x\\first", "0123456789");
+    w.Add("x\\second", "abcdef");
+    ASSERT_TRUE(Open(w));
+    EXPECT_EQ(arc.TakeEntry().Size(), 0) << "nothing open";
+    ASSERT_TRUE(arc.Open("x\\first"));
+    char c;
+    ASSERT_EQ(arc.Read(&c, 1), 1);
+    TReadStream in = arc.TakeEntry();
+    EXPECT_EQ(arc.EntryHandle, kInvalidHandle);
+    EXPECT_EQ(arc.EntrySize, 10u) << "as after Close";
+    const std::string digits = "0123456789";
+    EXPECT_EQ(in.ReadRest(), std::vector<uint8_t>(digits.begin(), digits.end()))
+        << "the whole entry, wherever the handle was";
+}
+
+TEST_F(ArcloadTest, RefusedArchivesSayWhy) {
+    TArcWriter w;
+    w.Add("f\\a", "a");
+    const std::vector<uint8_t> good = w.Build();
+    auto magic = good;
+    magic[0] = 'X';
+    auto cut = good;
+    cut.resize(good.size() - 3);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* why;
+    } cases[] = {
+        {"short header", std::vector<uint8_t>(good.begin(), good.begin() + 20),
+         "shorter than its header"},
+        {"wrong magic", magic, "not an ARCG archive of version 1.0"},
+        {"directory cut", cut, "directory runs past the end of the file"},
+    };
+    for (const Case& c : cases) {
+        TLogCapture log("archive");
+        std::string p = dir.file("bad.arc");
+        ASSERT_TRUE(WriteBytesFile(p, c.bytes));
+        TArcLoad reader(messages);
+        EXPECT_FALSE(reader.OpenArchive(p)) << c.what;
+        EXPECT_EQ(log.Lines(), (std::vector<std::string>{"pomu[archive] " + p + ": " + c.why}))
+            << c.what;
     }
 }
 

@@ -1,4 +1,6 @@
 #include "platform/ByteIO.h"
+#include "platform/Log.h"
+#include "platform/ReadStream.h"
 #include "resource/Arcload.h"
 #include "resource/Bal.h"
 #include "support/TestSupport.h"
@@ -223,15 +225,12 @@ TEST_F(BundleFiles, BadPartsKeepTheDefaultsAndBadBundlesFindNothing) {
 }
 
 TEST(Anm, CountsBeyondTheFileStopAtItsEnd) {
-    TTempDir dir;
     TByteWriter anm;
     anm.Str("ANM4").U16(0).U16(0xFFFF).U16(0).U16(0xFFFF);
     anm.U16(0).U16(0xFFFF).Fixed("huge", 28).U16(1).U16(0).U16(2).U16(3);
-    std::string p = dir.file("a.anm");
-    ASSERT_TRUE(WriteBytesFile(p, anm.bytes()));
-    TFileHandle h(FileOpen(p, fmOpenRead));
+    TReadStream in = TReadStream::OverMemory(anm.bytes());
     TAnm a;
-    EXPECT_TRUE(a.LoadFromHandle(h.get()));
+    EXPECT_TRUE(a.LoadFromStream(in));
     ASSERT_EQ(a.GetPatternCount(), 1);
     EXPECT_EQ(a.GetPatternPartCount(0), 1);
     EXPECT_EQ(a.GetSequenceCount(), 0);
@@ -246,16 +245,127 @@ TEST(Bal, ReferencesEndTheBundle) {
 }
 
 TEST(Anm, NamesThatFillTheirFieldAreCut) {
-    TTempDir dir;
     TByteWriter anm;
     anm.Str("ANM4").U16(0).U16(1).U16(0).U16(0);
     anm.U16(0).U16(0).Str(std::string(28, 'n'));
-    std::string p = dir.file("a.anm");
-    ASSERT_TRUE(WriteBytesFile(p, anm.bytes()));
-    TFileHandle h(FileOpen(p, fmOpenRead));
+    TReadStream in = TReadStream::OverMemory(anm.bytes());
     TAnm a;
-    EXPECT_TRUE(a.LoadFromHandle(h.get()));
+    EXPECT_TRUE(a.LoadFromStream(in));
     EXPECT_EQ(*a.GetSequenceName(0), std::string(28, 'n'));
+}
+
+// Bundles and their parts as an archive entry's stream gives them: bytes
+// lie behind the entry that a read past its end would take for records.
+TReadStream EntryOf(const std::vector<uint8_t>& bytes, int64_t bound) {
+    std::vector<uint8_t> block = bytes;
+    block.resize(bytes.size() + 4096, 0x01);
+    TReadStream entry = TReadStream::OverMemory(std::move(block)).Range(0, bound);
+    entry.SetNames("t.arc", "b\\x.bal");
+    return entry;
+}
+
+int64_t SizeOf(const std::vector<uint8_t>& b) {
+    return static_cast<int64_t>(b.size());
+}
+
+TEST(BundleStreams, PictureLibrariesEndAtTheEntry) {
+    TDb0Writer db('1');
+    db.Add({0, 0, 1, 0, CelBitmap(4, 4, 8)});
+    db.Add({0, 0, 1, 0, CelBitmap(2, 2, 32)});
+    const std::vector<uint8_t> lib = db.Build();
+    struct Case {
+        const char* what;
+        int64_t bound;
+        const char* why; // null: read
+    } cases[] = {
+        {"whole", SizeOf(lib), nullptr},
+        {"an entry shorter than the header", 15, "no \"DB0\" picture library"},
+        {"the directory past the entry", 16 + 3 * 32 - 1,
+         "the picture library's directory runs past the end"},
+        {"the data claimed past the entry", SizeOf(lib) - 1,
+         "the picture library's data runs past the end"},
+    };
+    for (const Case& c : cases) {
+        TLogCapture log("bundle");
+        TReadStream in = EntryOf(lib, c.bound);
+        TDBL l;
+        EXPECT_EQ(l.LoadFromStream(in), c.why == nullptr) << c.what;
+        if (!c.why) {
+            EXPECT_EQ(in.Tell(), SizeOf(lib)) << c.what;
+            EXPECT_NE(l.GetBits(1), nullptr) << c.what;
+            EXPECT_TRUE(log.Lines().empty()) << c.what;
+        } else {
+            EXPECT_TRUE(l.Empty) << c.what;
+            EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                                       std::string("pomu[bundle] t.arc: b\\x.bal: ") + c.why}))
+                << c.what;
+        }
+    }
+}
+
+TEST(BundleStreams, AnimationRecordsEndAtTheEntry) {
+    TAnmWriter w(4);
+    w.AddPattern({"a", {{1, 0, 0, 0}, {2, 0, 0, 0}}});
+    w.AddPattern({"b", {{3, 0, 0, 0}, {4, 0, 0, 0}}});
+    w.AddSequence({"s", {{1, 0, 1, 0, 0, 0, 0, 0}, {2, 0, 1, 0, 0, 0, 0, 0}}});
+    const std::vector<uint8_t> anm = w.Build();
+    const int64_t patternB = 12 + 32 + 2 * 8; // the second pattern's header
+    struct Case {
+        const char* what;
+        int64_t bound;
+        std::vector<int> parts; // of each pattern read
+        int sequences;          // read, or the one default sequence
+        bool logged;
+    } cases[] = {
+        {"whole", SizeOf(anm), {2, 2}, 1, false},
+        {"cut in the header", 10, {}, 1, true},
+        {"cut in the second pattern's parts", patternB + 32 + 8 + 3, {2, 1}, 0, true},
+        {"cut in the sequence's steps", SizeOf(anm) - 1, {2, 2}, 1, true},
+    };
+    for (const Case& c : cases) {
+        TLogCapture log("bundle");
+        TReadStream in = EntryOf(anm, c.bound);
+        TAnm a;
+        EXPECT_TRUE(a.LoadFromStream(in)) << c.what;
+        ASSERT_EQ(a.GetPatternCount(), static_cast<int>(c.parts.size())) << c.what;
+        for (size_t i = 0; i < c.parts.size(); ++i)
+            EXPECT_EQ(a.GetPatternPartCount(static_cast<int>(i)), c.parts[i]) << c.what;
+        EXPECT_EQ(a.GetSequenceCount(), c.sequences) << c.what;
+        EXPECT_EQ(log.Lines().size(), c.logged ? 1u : 0u) << c.what;
+    }
+}
+
+TEST(BundleStreams, PartsOutsideTheEntryKeepTheirDefaults) {
+    TAnmWriter w(4);
+    w.AddPattern({"face", {{0, 0, 0, 0}}});
+    TDb0Writer db('1');
+    db.Add({0, 0, 1, 0, CelBitmap(4, 4, 8)});
+    const std::vector<uint8_t> bal = BuildBal(w.Build(), db.Build());
+    std::vector<uint8_t> farParts = bal;
+    StoreLE32(farParts.data() + 8, static_cast<uint32_t>(bal.size() + 1));
+    StoreLE32(farParts.data() + 16, static_cast<uint32_t>(bal.size() + 1));
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int64_t bound;
+        bool loads, animation, pictures;
+    } cases[] = {
+        {"whole", bal, SizeOf(bal), true, true, true},
+        {"an entry shorter than the header", bal, 31, false, false, false},
+        {"parts whose offsets lie past the entry", farParts, SizeOf(bal), true, false, false},
+        {"the library cut by the entry", bal, SizeOf(bal) - 1, true, true, false},
+    };
+    for (const Case& c : cases) {
+        TReadStream in = EntryOf(c.bytes, c.bound);
+        TBal b;
+        EXPECT_EQ(b.LoadFromStream(in), c.loads) << c.what;
+        if (c.loads) {
+            EXPECT_EQ(b.PatternNames,
+                      (std::vector<std::string>{c.animation ? std::string("face") : "0"}))
+                << c.what;
+        }
+        EXPECT_EQ(!b.Pictures.Empty, c.pictures) << c.what;
+    }
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "platform/ByteIO.h"
+#include "platform/Log.h"
+#include "platform/ReadStream.h"
 #include "resource/Arcload.h"
 #include "resource/Dibunit.h"
 #include "support/TestSupport.h"
@@ -397,6 +399,75 @@ TEST_F(DibunitReadTest, DamagedRecordsLeaveTheUnitEmpty) {
             arc.Close();
         }
     }
+}
+
+// A record as an archive entry's stream gives it: bytes lie before and
+// behind the entry, so that a read outside it would show.
+TReadStream EntryOf(const Bytes& record, int64_t bound) {
+    Bytes block = Cat(Cat(Bytes(40, 0xA5), record), Bytes(3000, 0x5A));
+    TReadStream entry = TReadStream::OverMemory(std::move(block)).Range(40, bound);
+    entry.SetNames("pic.arc", "pic\\x");
+    return entry;
+}
+
+TEST(DibunitStream, TheEntryBoundsTheRecord) {
+    TPicture p = PatternPicture(8, 6, 24);
+    const Bytes bm = WriteBmp(p), bc = WriteBc(p), jpeg = WriteJpeg(GradientPicture(12, 9));
+    const auto size = [](const Bytes& b) { return static_cast<int64_t>(b.size()); };
+    struct Case {
+        const char* what;
+        Bytes record;
+        int64_t bound;   // the entry's size
+        bool jpeg;       // whether the reader takes JPEG records
+        int64_t after;   // where the stream is left; -1: refused
+        const char* why; // what the log says of a refusal
+    } cases[] = {
+        {"a BM record", bm, size(bm), true, size(bm), nullptr},
+        {"a BC record, bytes behind it", Cat(bc, Bytes(9, 0x77)), size(bc) + 9, true, size(bc),
+         nullptr},
+        {"a JPEG takes the whole entry", Cat(jpeg, Bytes(11, 0)), size(jpeg) + 11, true,
+         size(jpeg) + 11, nullptr},
+        {"a JPEG where none is taken", jpeg, size(jpeg), false, -1,
+         "a JPEG record read without its size"},
+        {"an entry shorter than a file header", bm, 13, true, -1, "shorter than a file header"},
+        {"an entry shorter than the headers", bm, 53, true, -1, "shorter than its headers"},
+        {"BM rows past the entry", bm, size(bm) - 1, true, -1, "the pixel rows run past the end"},
+        {"a BC size claimed past the entry", bc, size(bc) - 1, true, -1,
+         "the record size lies before its pixels or past the end"},
+        {"a pixel offset past the entry", Patched(bm, 10, static_cast<uint32_t>(bm.size() + 1)),
+         size(bm), true, -1, "the pixel offset lies past the end"},
+        {"a JPEG cut to its markers", jpeg, 20, true, -1, "the JPEG data cannot be decoded"},
+    };
+    for (const Case& c : cases) {
+        TLogCapture log("picture");
+        TReadStream in = EntryOf(c.record, c.bound);
+        TDIBUnit u;
+        EXPECT_EQ(u.LoadFromStream(in, c.jpeg), c.after >= 0) << c.what;
+        if (c.after >= 0) {
+            EXPECT_EQ(in.Tell(), c.after) << c.what;
+            EXPECT_GT(u.Width, 0) << c.what;
+            EXPECT_TRUE(log.Lines().empty()) << c.what;
+        } else {
+            ExpectEmpty(u, c.what);
+            EXPECT_EQ(log.Lines(), (std::vector<std::string>{std::string("pomu[picture] pic.arc: "
+                                                                         "pic\\x: ") +
+                                                             c.why}))
+                << c.what;
+        }
+    }
+}
+
+TEST(DibunitStream, ARefusedRecordInsideAnEntrySaysWhereItStarts) {
+    const Bytes a = WriteBmp(PatternPicture(3, 2, 24)), b = WriteBc(PatternPicture(5, 5, 8));
+    TReadStream in = EntryOf(Cat(a, b), static_cast<int64_t>(a.size() + b.size() - 1));
+    TLogCapture log("picture");
+    TDIBUnit first, second;
+    EXPECT_TRUE(first.LoadFromStream(in, false));
+    EXPECT_FALSE(second.LoadFromStream(in, false));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{
+                  "pomu[picture] pic.arc: pic\\x: record at byte " + std::to_string(a.size()) +
+                  ": the record size lies before its pixels or past the end"}));
 }
 
 TEST_F(DibunitReadTest, SizedFormStopsAtTheEntryEnd) {

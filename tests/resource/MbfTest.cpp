@@ -1,4 +1,7 @@
 #include "resource/Mbf.h"
+#include "platform/ByteIO.h"
+#include "platform/Log.h"
+#include "platform/ReadStream.h"
 #include "resource/Arcload.h"
 #include "support/TestSupport.h"
 #include "tools/writers/ArcWriter.h"
@@ -195,6 +198,76 @@ TEST_F(Banks, RecordsClaimingHugePicturesTheirStreamsCannotFillAreEmpty) {
         EXPECT_EQ(bank.GetUnitByIndex(i)->Bits, nullptr) << i;
     }
     EXPECT_EQ(bank.GetUnitByName("OK")->Width, 5);
+}
+
+// A bank as an archive entry's stream gives it: a record lies behind the
+// entry that a read past its end would take for one of the bank's.
+TReadStream EntryOf(const std::vector<uint8_t>& bank, int64_t bound) {
+    std::vector<uint8_t> block = bank;
+    const std::vector<uint8_t> behind = Record(7);
+    block.insert(block.end(), behind.begin(), behind.end());
+    TReadStream entry = TReadStream::OverMemory(std::move(block)).Range(0, bound);
+    entry.SetNames("Pomu.arc", "data\\Btn.mbf");
+    return entry;
+}
+
+TEST(BankStreams, TheEntryBoundsTheBank) {
+    TMbfWriter w;
+    w.Add("A", Record(1));
+    w.Add("B", Record(2));
+    const std::vector<uint8_t> good = w.Build();
+    const auto size = static_cast<int64_t>(good.size());
+    std::vector<uint8_t> manyImages = good;
+    StoreLE32(manyImages.data() + 4, 1000);
+    const std::string line = "pomu[bank] Pomu.arc: data\\Btn.mbf: ";
+    struct Case {
+        const char* what;
+        bool lazy;
+        std::vector<uint8_t> bytes;
+        int64_t bound;
+        std::vector<int> widths; // of the images read, 0 for one refused
+        std::string logged;      // the bank's line ("" for none)
+    } cases[] = {
+        {"whole", false, good, size, {1, 2}, ""},
+        {"whole", true, good, size, {1, 2}, ""},
+        {"an entry shorter than the header", false, good, 31, {}, line + "no \"MBF0\" image bank"},
+        {"the name table past the entry",
+         false,
+         good,
+         33,
+         {},
+         line + "the name table runs past the end"},
+        {"the last image cut by the entry", false, good, size - 1, {1, 0}, ""},
+        {"the last image cut by the entry", true, good, size - 1, {1, 0}, ""},
+        {"more images than the entry holds", false, manyImages, size,
+         std::vector<int>{1, 2, 0, 0, 0, 0, 0, 0, 0},
+         line + "more images than the bank has room for: the rest are left out"},
+        {"more images than the entry holds",
+         true,
+         manyImages,
+         size,
+         {1, 2},
+         line + "more images than the bank has room for: the rest are left out"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = c.bytes;
+        if (c.lazy)
+            StoreLE32(bytes.data() + 16, TMBF::kLazyThreshold);
+        std::string what = std::string(c.what) + (c.lazy ? " (lazy)" : "");
+        TLogCapture log("bank");
+        TMBF bank;
+        {
+            TReadStream in = EntryOf(bytes, c.bound);
+            bank.LoadFromStream(in);
+        }
+        ASSERT_EQ(bank.GetCount(), static_cast<int>(c.widths.size())) << what;
+        // A lazy bank decodes from its own copy of the stream, after the
+        // caller's is gone.
+        for (int i = 0; i < bank.GetCount(); ++i)
+            EXPECT_EQ(bank.GetUnitByIndex(i)->Width, c.widths[i]) << what << " " << i;
+        std::vector<std::string> lines = log.Lines();
+        EXPECT_EQ(lines.empty() ? "" : lines.front(), c.logged) << what;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The MZS track table: damaged entries are left out, the rest still play.
 #include "OfflineSound.h"
 
+#include "platform/Log.h"
 #include "sound/MzsFile.h"
 #include "tools/writers/MzsWriter.h"
 
@@ -21,7 +22,18 @@ TEST(MzsTable, KeepsOnlyEntriesThatLieInsideTheFile) {
     w.OverrideRange(7, 130, 0);          // empty
     std::vector<uint8_t> bytes = w.Build();
 
-    auto tracks = TMzsFile::ParseTable(TByteView(bytes), bytes.size());
+    TLogCapture log("sound");
+    auto tracks = TMzsFile::ParseTable(TByteView(bytes), bytes.size(), "Pomu.mzs");
+    const std::string outside = "the track's stream is empty or lies outside the file";
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "pomu[sound] Pomu.mzs: table entry 1: " + outside,
+                               "pomu[sound] Pomu.mzs: table entry 2: " + outside,
+                               "pomu[sound] Pomu.mzs: table entry 3: a track number below 1",
+                               "pomu[sound] Pomu.mzs: table entry 4: a track number below 1",
+                               "pomu[sound] Pomu.mzs: table entry 5: the track number was "
+                               "taken by an earlier entry",
+                               "pomu[sound] Pomu.mzs: table entry 7: " + outside,
+                           }));
     ASSERT_EQ(tracks.size(), 2u);
     EXPECT_EQ(tracks[0].number, 1);
     EXPECT_EQ(tracks[0].offset, 8u + 16 * 8);

@@ -2,6 +2,7 @@
 // to play and to end, with every way a voice can fail to start.
 #include "OfflineSound.h"
 
+#include "platform/Log.h"
 #include "platform/ShiftJis.h"
 #include "tools/writers/MzsWriter.h"
 #include "tools/writers/OggVorbisWriter.h"
@@ -71,26 +72,40 @@ TEST_F(VoiceTest, EveryFailureReportsAndLeavesSilence) {
         const char* path;
         int32_t offset;
         int32_t size;
+        const char* logged; // the reason the log gives, null: no line
     };
     const Case cases[] = {
-        {"missing file", missing.c_str(), 0, size},
-        {"no path", nullptr, 0, size},
-        {"empty path", "", 0, size},
-        {"size 0", good.c_str(), 0, 0},
-        {"size -1 (a loose file that would not open)", good.c_str(), 0, -1},
-        {"offset before the file", good.c_str(), -1, size},
-        {"range past the end", good.c_str(), 1, size},
-        {"offset past the end", good.c_str(), size + 10, 4},
-        {"a wave cut before its data", noData.c_str(), 0, 40},
-        {"not sound at all", junk.c_str(), 0, 1000},
-        {"Ogg pages that hold no Vorbis", badOgg.c_str(), 0, 300},
-        {"a valid file read from the wrong offset", good.c_str(), 8, size - 8},
+        {"missing file", missing.c_str(), 0, size, "the file cannot be opened"},
+        {"no path", nullptr, 0, size, nullptr},
+        {"empty path", "", 0, size, nullptr},
+        {"size 0", good.c_str(), 0, 0, "an empty or oversized range"},
+        {"size -1 (a loose file that would not open)", good.c_str(), 0, -1,
+         "an empty or oversized range"},
+        {"offset before the file", good.c_str(), -1, size,
+         "the range does not lie inside the file"},
+        {"range past the end", good.c_str(), 1, size, "the range does not lie inside the file"},
+        {"offset past the end", good.c_str(), size + 10, 4,
+         "the range does not lie inside the file"},
+        {"a wave cut before its data", noData.c_str(), 0, 40,
+         "damaged or unsupported RIFF WAVE data"},
+        {"not sound at all", junk.c_str(), 0, 1000, "neither RIFF WAVE nor Ogg Vorbis data"},
+        {"Ogg pages that hold no Vorbis", badOgg.c_str(), 0, 300,
+         "damaged or unsupported Ogg Vorbis data"},
+        {"a valid file read from the wrong offset", good.c_str(), 8, size - 8,
+         "neither RIFF WAVE nor Ogg Vorbis data"},
     };
     ASSERT_EQ(MR_PlayVoice(good.c_str(), 0, size, 100), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(MR_PlayVoice(good.c_str(), 0, size, 100), 0);
+        TLogCapture log("sound");
         EXPECT_NE(MR_PlayVoice(c.path, c.offset, c.size, 100), 0);
+        // One line naming the file, the voice and the reason.
+        std::vector<std::string> want;
+        if (c.logged)
+            want.push_back("pomu[sound] " + std::string(c.path) + ": voice at byte " +
+                           std::to_string(c.offset) + ": " + c.logged);
+        EXPECT_EQ(log.Lines(), want);
         // The failed voice still ended the one before it.
         EXPECT_EQ(MR_IsVoicePlaying(), 0);
         EXPECT_EQ(Rms(Listen(50), 0, Frames(50)), 0.0);
