@@ -79,7 +79,7 @@ bool TScnPlay::Update(bool tick) {
             PageWait();
             break;
         case kStateTimerWait:
-            if (TimeReached(clock_.Milliseconds(), static_cast<uint32_t>(TimerEnd)))
+            if (TimeReached(services_.Clock.Milliseconds(), static_cast<uint32_t>(TimerEnd)))
                 State = kStateInterpreter;
             break;
         case kStateStripReveal:
@@ -97,8 +97,7 @@ bool TScnPlay::Update(bool tick) {
         case kStateRunEnded:
             NewRun();
             Suspended = 1;
-            if (OnScenarioEnd)
-                Fire(OnScenarioEnd, 0);
+            FireHook(OnScenarioEnd, 0);
             break;
         default:
             break;
