@@ -370,4 +370,16 @@ TEST_F(PlayerTest, AnEndOfRunHookMayRestartThePlayerFromInsideStop) {
     EXPECT_EQ(ends, 2);
 }
 
+TEST_F(PlayerTest, StopFinishesWhenItsEndOfRunHookOnlyResets) {
+    Scenarios("scenario start\n> \"probe\"\n");
+    player.StartScenario("start");
+    onEnd = [&] { player.Reset(); };
+    int values = 0;
+    player.OnSystemValue = [&](int) { ++values; };
+    player.Stop();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(player.Running, 0) << "no new run was started: the stop ends";
+    EXPECT_EQ(values, 1);
+}
+
 } // namespace
