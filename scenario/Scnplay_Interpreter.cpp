@@ -141,7 +141,7 @@ bool TScnPlay::Execute() {
         case TOpcode::Nop:
             break;
         case TOpcode::ScriptValue:
-            FireHook(OnScriptValue, DecodeScriptValue(rec).Value);
+            FireHook(OnScriptValue, DecodeNumber(rec).Value);
             break;
         case TOpcode::PageEnd:
             if (NovelMode)
@@ -171,13 +171,13 @@ bool TScnPlay::Execute() {
             CmdGraphic(rec);
             break;
         case TOpcode::Transition:
-            CmdTransition(DecodeEffect(rec).Effect);
+            CmdTransition(DecodeNumber(rec).Value);
             next = TNext::Stop;
             break;
         case TOpcode::ScreenEffect:
             if (RunToEnd)
                 break;
-            CmdScreenEffect(DecodeEffect(rec).Effect);
+            CmdScreenEffect(DecodeNumber(rec).Value);
             next = TNext::Stop;
             break;
         case TOpcode::Chapter:

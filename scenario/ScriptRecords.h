@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // One script record copied out of the script block: length byte, opcode and
 // operands. The room is cleared before every copy, so operands beyond a short
@@ -137,6 +138,19 @@ constexpr const TRecordForm* FindRecordWord(std::string_view word) {
 
 // ---- Decoders, one per record form. Offsets count from the length byte.
 
+// The text at off without its leading mark character, and whether it had
+// one ("-" closes or erases, "!" calls).
+struct TMarkedText {
+    bool Marked = false;
+    std::string Text;
+};
+inline TMarkedText ReadMarkedText(const TScriptRecord& r, size_t off, char mark) {
+    std::string text = r.Text(off);
+    if (!text.empty() && text[0] == mark)
+        return {true, text.substr(1)};
+    return {false, std::move(text)};
+}
+
 // 0x07: the id of the message that starts (its bit in the read map).
 struct TMessageStartRecord {
     uint32_t Id = 0;
@@ -145,11 +159,12 @@ inline TMessageStartRecord DecodeMessageStart(const TScriptRecord& r) {
     return {r.U32(2)};
 }
 
-// 0x01: a value handed to the shell.
-struct TScriptValueRecord {
+// 0x01, "~", "*", "C": one signed number (a value handed to the shell, the
+// number of a transition or a screen effect, frames to wait).
+struct TNumberRecord {
     int16_t Value = 0;
 };
-inline TScriptValueRecord DecodeScriptValue(const TScriptRecord& r) {
+inline TNumberRecord DecodeNumber(const TScriptRecord& r) {
     return {r.I16(2)};
 }
 
@@ -167,10 +182,8 @@ struct TLayoutRecord {
     std::string Name;
 };
 inline TLayoutRecord DecodeLayout(const TScriptRecord& r) {
-    std::string text = r.Text(2);
-    if (!text.empty() && text[0] == '-')
-        return {true, text.substr(1)};
-    return {false, std::move(text)};
+    TMarkedText text = ReadMarkedText(r, 2, '-');
+    return {text.Marked, std::move(text.Text)};
 }
 
 // ".": a system sub-command; its operands start at kOperands.
@@ -193,14 +206,6 @@ inline TGraphicRecord DecodeGraphic(const TScriptRecord& r) {
     return {r.I16(2), r.I16(4), r.I16(6), r.Text(8)};
 }
 
-// "~" and "*": the number of a transition or a screen effect.
-struct TEffectRecord {
-    int16_t Effect = 0;
-};
-inline TEffectRecord DecodeEffect(const TScriptRecord& r) {
-    return {r.I16(2)};
-}
-
 // "P": an overlay part. Source "O" is a bundle pattern, "M" an image of an
 // image bank (with its mode character); the operand is "bank.part", a
 // leading "-" erasing it.
@@ -216,11 +221,9 @@ inline TPartsRecord DecodeParts(const TScriptRecord& r) {
     TPartsRecord p;
     p.Source = r.U8(2);
     p.Mode = r.U8(3);
-    p.Operand = r.Text(4);
-    if (!p.Operand.empty() && p.Operand[0] == '-') {
-        p.Erase = true;
-        p.Operand.erase(0, 1);
-    }
+    TMarkedText operand = ReadMarkedText(r, 4, '-');
+    p.Erase = operand.Marked;
+    p.Operand = std::move(operand.Text);
     const size_t dot = p.Operand.find('.');
     p.Bank = p.Operand.substr(0, dot);
     if (dot != std::string::npos)
@@ -281,14 +284,6 @@ inline TSpeakerRecord DecodeSpeaker(const TScriptRecord& r) {
     return {r.Text(2), r.Text(r.TextEnd(2))};
 }
 
-// "C": frames to wait.
-struct TWaitFramesRecord {
-    int16_t Frames = 0;
-};
-inline TWaitFramesRecord DecodeWaitFrames(const TScriptRecord& r) {
-    return {r.I16(2)};
-}
-
 // "W": a sound effect; volume 0 stops every sound, a negative one fades.
 struct TSoundRecord {
     int16_t Volume = 0;
@@ -314,10 +309,8 @@ struct TJumpRecord {
     std::string Target;
 };
 inline TJumpRecord DecodeJump(const TScriptRecord& r) {
-    std::string target = r.Text(2);
-    if (!target.empty() && target[0] == '!')
-        return {true, target.substr(1)};
-    return {false, std::move(target)};
+    TMarkedText target = ReadMarkedText(r, 2, '!');
+    return {target.Marked, std::move(target.Text)};
 }
 
 // "$": told apart by the length 3 (clear), "[" at 2 (placement), "-" at 6

@@ -48,7 +48,7 @@ TEST(RecordsTest, EachFormDecodesWhatTheAssemblerWrote) {
         {"msgid d:4000000000", TOpcode::MessageStart,
          [](const TScriptRecord& r) { EXPECT_EQ(DecodeMessageStart(r).Id, 4000000000u); }},
         {"value -7", TOpcode::ScriptValue,
-         [](const TScriptRecord& r) { EXPECT_EQ(DecodeScriptValue(r).Value, -7); }},
+         [](const TScriptRecord& r) { EXPECT_EQ(DecodeNumber(r).Value, -7); }},
         {"text \"line\"", TOpcode::Text,
          [](const TScriptRecord& r) { EXPECT_EQ(DecodeText(r).Text, "line"); }},
         {"& \"chapter\"", TOpcode::Chapter,
@@ -79,9 +79,9 @@ TEST(RecordsTest, EachFormDecodesWhatTheAssemblerWrote) {
              EXPECT_EQ(g.Name, "BG\\a.bmp");
          }},
         {"~ 43", TOpcode::Transition,
-         [](const TScriptRecord& r) { EXPECT_EQ(DecodeEffect(r).Effect, 43); }},
+         [](const TScriptRecord& r) { EXPECT_EQ(DecodeNumber(r).Value, 43); }},
         {"* -2", TOpcode::ScreenEffect,
-         [](const TScriptRecord& r) { EXPECT_EQ(DecodeEffect(r).Effect, -2); }},
+         [](const TScriptRecord& r) { EXPECT_EQ(DecodeNumber(r).Value, -2); }},
         {"P 'M' 'H' \"-bank.part.x\"", TOpcode::Parts,
          [](const TScriptRecord& r) {
              TPartsRecord p = DecodeParts(r);
@@ -137,7 +137,7 @@ TEST(RecordsTest, EachFormDecodesWhatTheAssemblerWrote) {
              EXPECT_EQ(DecodeSpeaker(r).Face, "face");
          }},
         {"C 30", TOpcode::WaitFrames,
-         [](const TScriptRecord& r) { EXPECT_EQ(DecodeWaitFrames(r).Frames, 30); }},
+         [](const TScriptRecord& r) { EXPECT_EQ(DecodeNumber(r).Value, 30); }},
         {"W -20 b:-1 b:0 \"se1\"", TOpcode::Sound,
          [](const TScriptRecord& r) {
              TSoundRecord w = DecodeSound(r);
