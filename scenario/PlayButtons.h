@@ -15,10 +15,10 @@ struct TPlayButtons {
     };
 
     // The origin and step of the "$" placement record, back to zero.
-    void ResetPlacement() { Origin = Step = TPoint{}; }
+    void ResetPlacement() { ButtonOrigin = ButtonStep = TPoint{}; }
 
-    TPoint Origin;
-    TPoint Step;
+    TPoint ButtonOrigin;
+    TPoint ButtonStep;
     std::vector<std::string> ChoiceTexts; // the save image's summary uses them
     int32_t ChoiceColor = 15;
     int32_t ChoiceFocusColor = 6;

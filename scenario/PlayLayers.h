@@ -16,8 +16,8 @@ class TDIBUnit;
 struct TPlayLayers {
     static constexpr int kPictureLayerCount = 8; // layers 0-7
 
-    std::array<TDIBUnit*, kPictureLayerCount> Units{}; // null: an empty layer
-    TDIBUnit* EffectUnit = nullptr;
+    std::array<TDIBUnit*, kPictureLayerCount> LayerUnits{}; // null: an empty layer
+    TDIBUnit* EffectLayerUnit = nullptr;
     std::vector<std::string> PreloadList;
 };
 

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-TScnPlay::TScnPlay(const TPlayServices& services) : Sound(services.Sound), services_(services) {
+TScnPlay::TScnPlay(const TPlayServices& services)
+    : Sound(services.Sound), clock_(services.Clock), messages_(services.Messages) {
     ClearVariables();
     ScriptBuffer.assign(kInitialScriptCapacity, 0);
     ScriptCapacity = kInitialScriptCapacity;
@@ -17,7 +18,7 @@ TScnPlay::~TScnPlay() {
     if (Box) {
         for (TDIBUnit* u : {BgUnit, MsgUnit, WorkUnit, FadeUnit})
             Box->DeleteUnit(u);
-        for (TDIBUnit* u : Layers.Units)
+        for (TDIBUnit* u : Layers.LayerUnits)
             if (u)
                 Box->DeleteUnit(u);
         if (Box->Background == BgUnit)

@@ -4,7 +4,9 @@
 // script it runs; each topic keeps its state in a member object of its own
 // (PlayVariables.h, PlayBacklog.h, PlayWindows.h, PlayTypewriter.h,
 // PlayButtons.h, PlayInput.h, PlayLayers.h, PlayEffects.h, PlaySound.h,
-// PlayMenus.h). One class over several files, by topic:
+// PlayMenus.h); the records it runs are named in ScriptRecords.h. A hook
+// fires through FireHook, which says whether the run ended or was restarted
+// inside it. One class over several files, by topic:
 //   Scnplay.cpp              construction, settings, reset, start, stop
 //   Scnplay_Update.cpp       the per-frame state machine
 //   Scnplay_Interpreter.cpp  loading scenarios and running their records
@@ -396,7 +398,7 @@ private:
         }
     }
     // The player's own message boxes.
-    void ShowMessage(const std::string& sjisText) { services_.Messages.ShowMessage(sjisText); }
+    void ShowMessage(const std::string& sjisText) { messages_.ShowMessage(sjisText); }
 
     // Script block: the record at a position, with the end rules applied.
     int RecordLengthAt(int32_t pos) const;
@@ -427,7 +429,8 @@ private:
     void BoxBeginText(tagTXTLAYOUT* layout, const char* text);
     void DrawBgOnScreen();
 
-    const TPlayServices services_;
+    TClock& clock_;
+    TMessages& messages_;
     int32_t scriptSize_ = 0;
     uint32_t messageId_ = 0;  // of the message shown last
     uint32_t runSerial_ = 0;  // moves when a run is reset, started or ended

@@ -79,7 +79,7 @@ bool TScnPlay::Update(bool tick) {
             PageWait();
             break;
         case kStateTimerWait:
-            if (TimeReached(services_.Clock.Milliseconds(), static_cast<uint32_t>(TimerEnd)))
+            if (TimeReached(clock_.Milliseconds(), static_cast<uint32_t>(TimerEnd)))
                 State = kStateInterpreter;
             break;
         case kStateStripReveal:
