@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     TSilent messages;
     TStepClock clock;
-    TScnPlay player(clock);
+    TScnPlay player({clock, messages});
     player.SetDIBBox(box);
     auto arc = std::make_unique<TArcLoad>(messages);
     arc->OpenArchive(file.path());

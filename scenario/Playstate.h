@@ -89,8 +89,8 @@ struct tagSBUTTONREC {
 
 struct tagPLAYSTATE {
     static constexpr size_t kSize = 35688;
-    static constexpr int kLayerCount = 9; // layers 0-7 and the effect layer
-    static constexpr int kEffectLayer = 8;
+    static constexpr int kLayerRecordCount = 9; // layers 0-7 and the effect layer
+    static constexpr int kEffectLayerRecord = 8;
     static constexpr int kWindowCount = 8;
     static constexpr int kPartCount = 25;
     static constexpr int kButtonCount = 64;
@@ -112,7 +112,7 @@ struct tagPLAYSTATE {
     int32_t ButtonCount = 0;
     int32_t CallDepth = 0; // call depth plus 1
     int32_t SystemValue = 0;
-    std::array<tagLAYERREC, kLayerCount> Layers{};
+    std::array<tagLAYERREC, kLayerRecordCount> Layers{};
     std::array<tagMSGWINDOW, kWindowCount> Windows{};
     std::array<tagPARTREC, kPartCount> Parts{};
     std::array<uint8_t, kReservedSize> Reserved{};
@@ -128,7 +128,7 @@ std::vector<uint8_t> WritePlayState(const tagPLAYSTATE& ps);
 // so that no later walk leaves the arrays.
 bool ReadPlayState(const uint8_t* data, size_t size, tagPLAYSTATE& ps);
 
-static_assert(tagPLAYSTATE::kLayersOffset + tagPLAYSTATE::kLayerCount * tagLAYERREC::kSize ==
+static_assert(tagPLAYSTATE::kLayersOffset + tagPLAYSTATE::kLayerRecordCount * tagLAYERREC::kSize ==
               tagPLAYSTATE::kWindowsOffset);
 static_assert(tagPLAYSTATE::kWindowsOffset + tagPLAYSTATE::kWindowCount * tagMSGWINDOW::kSize ==
               tagPLAYSTATE::kPartsOffset);

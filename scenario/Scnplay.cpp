@@ -6,29 +6,11 @@
 
 #include <algorithm>
 
-int16_t TScriptRecord::I16(size_t off) const {
-    return static_cast<int16_t>(U8(off) | U8(off + 1) << 8);
-}
-
-uint32_t TScriptRecord::U32(size_t off) const {
-    return static_cast<uint32_t>(U8(off)) | static_cast<uint32_t>(U8(off + 1)) << 8 |
-           static_cast<uint32_t>(U8(off + 2)) << 16 | static_cast<uint32_t>(U8(off + 3)) << 24;
-}
-
-std::string TScriptRecord::Text(size_t off) const {
-    if (off >= kRoom)
-        return {};
-    size_t end = off;
-    while (end < kRoom && Bytes[end] != 0)
-        ++end;
-    return std::string(reinterpret_cast<const char*>(Bytes.data() + off), end - off);
-}
-
-TScnPlay::TScnPlay(TClock& clock) : clock_(clock) {
+TScnPlay::TScnPlay(const TPlayServices& services)
+    : Sound(services.Sound), clock_(services.Clock), messages_(services.Messages) {
     ClearVariables();
     ScriptBuffer.assign(kInitialScriptCapacity, 0);
     ScriptCapacity = kInitialScriptCapacity;
-    BacklogRing.assign(kBacklogRingSize, 0);
     ClearBacklog();
 }
 
@@ -36,7 +18,7 @@ TScnPlay::~TScnPlay() {
     if (Box) {
         for (TDIBUnit* u : {BgUnit, MsgUnit, WorkUnit, FadeUnit})
             Box->DeleteUnit(u);
-        for (TDIBUnit* u : LayerUnits)
+        for (TDIBUnit* u : Layers.LayerUnits)
             if (u)
                 Box->DeleteUnit(u);
         if (Box->Background == BgUnit)
@@ -64,10 +46,8 @@ void TScnPlay::SetDIBBox(TDIBBox* box) {
 }
 
 void TScnPlay::NotifyChanged() {
-    if (OnScreenChangedFirst)
-        Fire(OnScreenChangedFirst, *this);
-    if (OnScreenChanged)
-        Fire(OnScreenChanged, *this);
+    FireHook(OnScreenChangedFirst, *this);
+    FireHook(OnScreenChanged, *this);
     Dirty = 0;
 }
 
@@ -76,8 +56,8 @@ void TScnPlay::SetSuspend(bool s) {
         return;
     Suspended = s;
     if (!s) {
-        ClickPending = 0;
-        HoverTest(PointerX, PointerY);
+        Input.ClickPending = 0;
+        HoverTest(Input.PointerX, Input.PointerY);
     }
 }
 
@@ -143,19 +123,19 @@ int ClampSpeed(int v) {
 
 void TScnPlay::SetTextSpeed(int v) {
     TextSpeed = ClampSpeed(v);
-    CharCounter = 0;
+    Typewriter.CharCounter = 0;
     SkipNow = 0;
 }
 
 void TScnPlay::SetAutoTextSpeed(int v) {
     AutoTextSpeed = ClampSpeed(v);
-    CharCounter = 0;
+    Typewriter.CharCounter = 0;
     SkipNow = 0;
 }
 
 void TScnPlay::SetAutoWait(int v) {
     AutoWait = ClampSpeed(v);
-    CharCounter = 0;
+    Typewriter.CharCounter = 0;
     SkipNow = 0;
 }
 
@@ -175,26 +155,25 @@ void TScnPlay::Reset() {
     SkipOn = 0;
     AutoMode = 0;
     BarShown = 1;
-    FrameDrawn = 0;
+    Windows.FrameDrawn = 0;
     BacklogOpen = 0;
     GalleryMode = 0;
     ReplayMode = 0;
-    ClickPending = 0;
+    Input.ClickPending = 0;
 
     ClearBacklog();
-    MusicTrack = 0;
+    Sound.MusicTrack = 0;
     ReleasePreloadedBanks();
 
-    TextColor = 15;
+    Typewriter.TextColor = TPlayTypewriter::kDefaultTextColor;
     IgnoreNextPress = 0;
     RunToEnd = 0;
-    ChoiceTexts.clear();
-    VoicePlaying = 0;
-    VoiceData.fill(0);
+    Buttons.ChoiceTexts.clear();
+    Sound.VoicePlaying = 0;
+    Sound.VoiceData.fill(0);
     SystemValue = 0;
 
-    if (OnBarRequest)
-        Fire(OnBarRequest, false);
+    FireHook(OnBarRequest, false);
 
     PlayState.Clear();
     // The record it pointed into is gone; the layout opened below takes one.
@@ -220,7 +199,6 @@ void TScnPlay::StartScenario(const std::string& name) {
 
 void TScnPlay::Stop() {
     NewRun();
-    const uint32_t loads = loadSerial_;
     State = kStateRunEnded;
     FreeAnimations();
     ClearLinkWords();
@@ -229,15 +207,12 @@ void TScnPlay::Stop() {
     StopAllSounds();
     StopVoice();
     ReleasePreloadedBanks();
-    if (OnScenarioEnd)
-        Fire(OnScenarioEnd, 0);
     // The end-of-run handler may have started the next run already; what is
     // left of stopping would end that one.
-    if (loads != loadSerial_)
+    if (FireHook(OnScenarioEnd, 0) == TRunFate::Restarted)
         return;
     Running = 0;
     FreeScriptMenus();
     SystemValue = 0;
-    if (OnSystemValue)
-        Fire(OnSystemValue, 0);
+    FireHook(OnSystemValue, 0);
 }

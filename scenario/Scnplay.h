@@ -1,6 +1,12 @@
 // The scenario player: runs compiled scenario scripts frame by frame and owns
 // everything a script puts on the screen, its variables, its text history and
-// its marks. One class over several files, by topic:
+// its marks. The player object keeps its run state, its settings and the
+// script it runs; each topic keeps its state in a member object of its own
+// (PlayVariables.h, PlayBacklog.h, PlayWindows.h, PlayTypewriter.h,
+// PlayButtons.h, PlayInput.h, PlayLayers.h, PlayEffects.h, PlaySound.h,
+// PlayMenus.h); the records it runs are named in ScriptRecords.h. A hook
+// fires through FireHook, which says whether the run ended or was restarted
+// inside it. One class over several files, by topic:
 //   Scnplay.cpp              construction, settings, reset, start, stop
 //   Scnplay_Update.cpp       the per-frame state machine
 //   Scnplay_Interpreter.cpp  loading scenarios and running their records
@@ -22,15 +28,28 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/Messages.h"
 #include "resource/Arcload.h"
+#include "scenario/PlayBacklog.h"
+#include "scenario/PlayButtons.h"
+#include "scenario/PlayEffects.h"
+#include "scenario/PlayInput.h"
+#include "scenario/PlayLayers.h"
+#include "scenario/PlayMenus.h"
+#include "scenario/PlayServices.h"
+#include "scenario/PlaySound.h"
+#include "scenario/PlayTypewriter.h"
+#include "scenario/PlayVariables.h"
+#include "scenario/PlayWindows.h"
 #include "scenario/Playstate.h"
+#include "scenario/ScriptRecords.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class TDIBBox;
@@ -46,35 +65,9 @@ struct tagCALLDATA {
     int32_t ReturnPosition = 0;
 };
 
-// One script record copied out of the script block: length byte, opcode and
-// operands. The room is cleared before every copy, so operands beyond a short
-// record read as zeros and every text ends inside the room.
-struct TScriptRecord {
-    static constexpr size_t kRoom = 256;
-    std::array<uint8_t, kRoom> Bytes{};
-
-    int Length() const { return Bytes[0]; }
-    uint8_t Opcode() const { return Bytes[1]; }
-    uint8_t U8(size_t off) const { return off < kRoom ? Bytes[off] : 0; }
-    int16_t I16(size_t off) const;
-    uint32_t U32(size_t off) const;
-    // The NUL-terminated text starting at off.
-    std::string Text(size_t off) const;
-    const char* CStr(size_t off) const {
-        return reinterpret_cast<const char*>(Bytes.data() + (off < kRoom ? off : kRoom - 1));
-    }
-};
-
 class TScnPlay {
 public:
     static constexpr int32_t kInitialScriptCapacity = 0x20000;
-    static constexpr int32_t kBacklogRingSize = 0x4000;
-    static constexpr int kVariableCount = 1024;
-    static constexpr int kSeenMarkCount = 512;
-    static constexpr int kReadMapSize = 8192;
-    static constexpr int kVoiceMuteSize = 32;
-    static constexpr int kLayerCount = 8;
-    static constexpr int kVoiceDataRoom = 128;
     // A script can loop without ever needing time (a label and a jump to
     // it); these bound one update so that the game keeps its frames.
     static constexpr int kRecordsPerUpdate = 16384;
@@ -103,8 +96,9 @@ public:
         kStateRunEnded = 99,
     };
 
-    // The archives are not read here; time comes from the clock.
-    explicit TScnPlay(TClock& clock);
+    // The archives are not read here; time, message boxes and sound come
+    // from the services.
+    explicit TScnPlay(const TPlayServices& services);
     // The screen manager must still exist: the work surfaces are its units.
     ~TScnPlay();
     TScnPlay(const TScnPlay&) = delete;
@@ -166,7 +160,7 @@ public:
     void GreyUnseenScenarios();
 
     // ---- Message windows (Scnplay_Windows.cpp)
-    void CmdLayout(const std::string& operand);
+    void CmdLayout(const TLayoutRecord& layout);
     void OpenLayout(tagTXTLAYOUT* layout);
     tagMSGWINDOW* NewWindowRecord(tagTXTLAYOUT* layout);
     void OpenWindow(tagMSGWINDOW* window);
@@ -228,7 +222,7 @@ public:
     void FadeInMusic(int16_t track, int16_t speed);
     void FadeOutMusic();
     void StopMusic();
-    void CmdSound(const std::string& name, int16_t volume, uint8_t loop);
+    void CmdSound(const std::string& name, int16_t volume, int8_t loop);
     void StopAllSounds();
     void CmdVoice(const TScriptRecord& rec);
     void StopVoice();
@@ -291,18 +285,7 @@ public:
     TScriptRecord TextRecord;
     tagMSGWINDOW* CurrentWindow = nullptr; // a record of PlayState, or null
     tagTXTLAYOUT* CurrentLayout = nullptr; // the screen manager's
-
-    // ---- Variables and marks
-    std::array<int16_t, kVariableCount> Registers{};
-    std::array<uint8_t, kVariableCount> Flags{};
-    std::array<uint8_t, kSeenMarkCount> ScenarioSeen{};
-    std::array<uint8_t, kSeenMarkCount> PictureSeen{};
-    std::array<uint8_t, kReadMapSize> ReadMap{};
-    std::array<uint8_t, kVoiceMuteSize> VoiceMute{};
-    uint8_t MessageRead = 0;
-    uint32_t MessageId = 0;
-    std::optional<std::vector<uint8_t>> FlagNameTable;     // a copy of "FlgTbl"
-    std::optional<std::vector<uint8_t>> RegisterNameTable; // a copy of "RegTbl"
+    uint8_t MessageRead = 0;               // the current message was read before
 
     // ---- Screen
     TDIBBox* Box = nullptr; // borrowed
@@ -312,49 +295,37 @@ public:
     TDIBUnit* MsgUnit = nullptr;
     TDIBUnit* WorkUnit = nullptr;
     TDIBUnit* FadeUnit = nullptr;
-    std::array<TDIBUnit*, kLayerCount> LayerUnits{};
-    TDIBUnit* EffectLayerUnit = nullptr;
     tagPLAYSTATE PlayState;
     int32_t ThumbWidth = 0;
     int32_t ThumbHeight = 0;
     int32_t ThumbSize = 0;
     std::vector<uint8_t> SaveImage;
 
-    // ---- Lists and values kept for the topics. The lists of buttons,
-    // animations, link words, menus and marks arrive with their topics.
-    std::vector<std::string> ChoiceTexts;
-    std::vector<std::string> PreloadList;
-    std::vector<uint8_t> BacklogRing;
-    int32_t BacklogWrite = 0;
-    int32_t BacklogCount = 0;
-    std::string VoicePack;
-    std::array<uint8_t, kVoiceDataRoom> VoiceData{};
-    uint8_t VoicePlaying = 0;
-    int32_t MusicTrack = 0;
-    int32_t ChoiceColor = 15;
-    int32_t ChoiceFocusColor = 6;
-    int32_t TextColor = 15;
-    int32_t CharCounter = 0;
-    uint8_t FrameDrawn = 0;
-    int16_t ButtonOriginX = 0;
-    int16_t ButtonOriginY = 0;
-    int16_t ButtonStepX = 0;
-    int16_t ButtonStepY = 0;
-    uint8_t CloseSubWindowPending = 0; // set by system sub-command 24
-    std::string ClickSoundName;
-    std::string FocusSoundName;
+    // ---- The archives the shell opens and hands over.
     std::unique_ptr<TArcLoad> ScenarioArchive;
     std::unique_ptr<TArcLoad> SystemArchive;
     std::unique_ptr<TArcLoad> PictureArchive;
 
-    // ---- Input queue
-    int32_t PointerX = 0;
-    int32_t PointerY = 0;
-    uint8_t PendingShift = 0;
-    uint8_t PendingButton = 0;
-    uint8_t ClickPending = 0;
-    uint8_t MovePending = 0;
-    int32_t ChosenRegion = 0; // number of the click region chosen last
+    // ---- The topics' state.
+    TPlayVariables Variables;
+    TBacklog Backlog;
+    TPlayWindows Windows{PlayState};
+    TPlayTypewriter Typewriter;
+    TPlayButtons Buttons;
+    TPlayInput Input;
+    TPlayLayers Layers;
+    TPlayEffects Effects;
+    TPlaySound Sound;
+    TPlayMenus Menus;
+
+    // The areas the shell copies to and from the system file and the save
+    // image, under the names it knows them by.
+    decltype(TPlayVariables::Registers)& Registers = Variables.Registers;
+    decltype(TPlayVariables::Flags)& Flags = Variables.Flags;
+    decltype(TPlayVariables::ScenarioSeen)& ScenarioSeen = Variables.ScenarioSeen;
+    decltype(TPlayVariables::PictureSeen)& PictureSeen = Variables.PictureSeen;
+    decltype(TPlayVariables::ReadMap)& ReadMap = Variables.ReadMap;
+    decltype(TPlaySound::VoiceMute)& VoiceMute = Sound.VoiceMute;
 
     // ---- Hook slots, in slot order. A slot is called only when set; it may
     // call back into the player, even reset or restart it.
@@ -383,12 +354,51 @@ public:
     std::function<void(int)> OnAutoSkipOff;
 
 private:
-    // Calls a slot through a copy of it, so that a handler may set the slot
-    // anew (the end-of-run handler does) without destroying itself mid-call.
-    template <class F, class... A> static auto Fire(const F& slot, A&&... args) {
-        F handler = slot;
-        return handler(std::forward<A>(args)...);
+    // What became of the run while a hook ran: its handler may reset or
+    // stop the player (the run ended) or start the next scenario (the run
+    // was restarted).
+    enum class TRunFate { GoesOn, Ended, Restarted };
+    template <class R> struct THookAnswer {
+        TRunFate Run = TRunFate::GoesOn;
+        std::optional<R> Value; // empty when no handler is set
+    };
+    // Where the run stood; RunFateSince tells what became of it since.
+    struct TRunMark {
+        uint32_t Run = 0;
+        uint32_t Load = 0;
+    };
+    TRunMark MarkRun() const { return {runSerial_, loadSerial_}; }
+    TRunFate RunFateSince(TRunMark mark) const {
+        if (mark.Load != loadSerial_)
+            return TRunFate::Restarted;
+        return mark.Run != runSerial_ ? TRunFate::Ended : TRunFate::GoesOn;
     }
+
+    // Calls a slot when it is set, through a copy of it, so that a handler
+    // may set the slot anew (the end-of-run handler does) without destroying
+    // itself mid-call. Gives the fate of the run and, for a slot with a
+    // result, the handler's answer.
+    template <class F, class... A> auto FireHook(const F& slot, A&&... args) {
+        using R = std::invoke_result_t<const F&, A...>;
+        const TRunMark mark = MarkRun();
+        if constexpr (std::is_void_v<R>) {
+            if (slot) {
+                F handler = slot;
+                handler(std::forward<A>(args)...);
+            }
+            return RunFateSince(mark);
+        } else {
+            THookAnswer<R> answer;
+            if (slot) {
+                F handler = slot;
+                answer.Value = handler(std::forward<A>(args)...);
+            }
+            answer.Run = RunFateSince(mark);
+            return answer;
+        }
+    }
+    // The player's own message boxes.
+    void ShowMessage(const std::string& sjisText) { messages_.ShowMessage(sjisText); }
 
     // Script block: the record at a position, with the end rules applied.
     int RecordLengthAt(int32_t pos) const;
@@ -408,7 +418,6 @@ private:
     void MessageStart(tagMSGWINDOW*& w, uint32_t id);
     void PageEnd(tagMSGWINDOW* w);
     void MessageText(tagMSGWINDOW*& w, const TScriptRecord& rec);
-    tagMSGWINDOW* WindowAtIndex();
     void NewRun() { ++runSerial_; }
 
     // What the player needs of the screen manager (Scnplay_Screen.cpp).
@@ -421,7 +430,9 @@ private:
     void DrawBgOnScreen();
 
     TClock& clock_;
+    TMessages& messages_;
     int32_t scriptSize_ = 0;
+    uint32_t messageId_ = 0;  // of the message shown last
     uint32_t runSerial_ = 0;  // moves when a run is reset, started or ended
     uint32_t loadSerial_ = 0; // moves when a scenario is started
     int recordBudget_ = 0;

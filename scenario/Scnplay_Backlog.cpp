@@ -5,6 +5,5 @@
 void TScnPlay::AddBacklogText(const std::string&) {}
 
 void TScnPlay::ClearBacklog() {
-    BacklogWrite = 0;
-    BacklogCount = 0;
+    Backlog.Clear();
 }

@@ -17,9 +17,8 @@ void TScnPlay::WaitButtonAnimation() {}
 void TScnPlay::ClearSelectButtons() {}
 
 void TScnPlay::ResetButtonLayout() {
-    ButtonOriginX = ButtonOriginY = 0;
-    ButtonStepX = ButtonStepY = 0;
+    Buttons.ResetPlacement();
     EffectsSuppressed = 0;
-    CloseSubWindowPending = 0;
+    Effects.ForgetSubWindowClose();
     ClearSelectButtons();
 }

@@ -58,12 +58,8 @@ void TScnPlay::JumpTo(const std::string& target, const tagCALLDATA* call) {
         ScriptBase = 0;
         ScriptPos = 0;
         SetSuspend(false);
-        if (OnScenarioChanged) {
-            const uint32_t serial = runSerial_;
-            Fire(OnScenarioChanged, scenario);
-            if (serial != runSerial_)
-                return;
-        }
+        if (FireHook(OnScenarioChanged, scenario) != TRunFate::GoesOn)
+            return;
         if (!hasLabel)
             return;
     } else if (call) {
@@ -77,7 +73,8 @@ void TScnPlay::SearchLabel(const std::string& label) {
         int len = RecordLengthAt(pos);
         if (len == 0)
             return; // no such label: the position stays
-        if (RecordByte(ScriptBuffer, scriptSize_, pos, len, 1) == ':' &&
+        if (RecordByte(ScriptBuffer, scriptSize_, pos, len, 1) ==
+                static_cast<uint8_t>(TOpcode::Label) &&
             RecordText(ScriptBuffer, scriptSize_, pos, len, 2) == label) {
             ScriptPos = pos + len;
             return;
@@ -87,8 +84,8 @@ void TScnPlay::SearchLabel(const std::string& label) {
 }
 
 void TScnPlay::CmdJump(const TScriptRecord& rec) {
-    std::string target = rec.Text(2);
-    if (!target.empty() && target[0] == '!') {
+    const TJumpRecord jump = DecodeJump(rec);
+    if (jump.Call) {
         // A script that calls itself without end ends its run instead of
         // growing the stack until memory runs out.
         if (CallStack.size() >= kMaxCallDepth) {
@@ -96,10 +93,10 @@ void TScnPlay::CmdJump(const TScriptRecord& rec) {
             return;
         }
         tagCALLDATA call{ScenarioName, ScriptPos - ScriptBase};
-        JumpTo(target.substr(1), &call);
+        JumpTo(jump.Target, &call);
         return;
     }
-    JumpTo(target, nullptr);
+    JumpTo(jump.Target, nullptr);
 }
 
 void TScnPlay::Return() {
@@ -140,7 +137,7 @@ void TScnPlay::Return() {
         // Emptied before the call, so that the handler may set it anew.
         auto once = std::move(OnReturnOnce);
         OnReturnOnce = nullptr;
-        once(0);
+        FireHook(once, 0);
     }
 }
 
@@ -154,7 +151,7 @@ bool TScnPlay::SkipForward(uint8_t subA, uint8_t subB) {
         uint8_t op = RecordByte(ScriptBuffer, scriptSize_, pos, len, 1);
         uint8_t sub = RecordByte(ScriptBuffer, scriptSize_, pos, len, 2);
         pos += len;
-        if (op == '.' && (sub == subA || sub == subB)) {
+        if (op == static_cast<uint8_t>(TOpcode::System) && (sub == subA || sub == subB)) {
             ScriptPos = pos;
             return true;
         }
@@ -180,9 +177,9 @@ int TScnPlay::FindNextWindowLayout() const {
         if (len == 0)
             return -1;
         uint8_t op = RecordByte(ScriptBuffer, scriptSize_, pos, len, 1);
-        if (op == 0x09)
+        if (op == static_cast<uint8_t>(TOpcode::Text))
             return PlayState.WindowIndex;
-        if (op == 'L')
+        if (op == static_cast<uint8_t>(TOpcode::Layout))
             return BoxLayoutNumber(RecordText(ScriptBuffer, scriptSize_, pos, len, 2));
         pos += len;
     }

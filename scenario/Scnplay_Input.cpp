@@ -3,18 +3,16 @@
 #include "scenario/Scnplay.h"
 
 void TScnPlay::ProcessMove() {
-    if (!MovePending)
+    if (!Input.TakeMove())
         return;
-    MovePending = 0;
     if (!Running)
         return;
     // What the move means arrives with the input handling.
 }
 
 void TScnPlay::ProcessClick() {
-    if (!ClickPending)
+    if (!Input.TakePress())
         return;
-    ClickPending = 0;
     if (!Running)
         return;
     // What the press means arrives with the input handling.

@@ -77,7 +77,7 @@ void TScnPlay::LoadScenario(const std::string& name) {
     SkipOn = 0;
     BacklogOpen = 0;
     WaitCounter = 0;
-    ChosenRegion = 0;
+    Input.ForgetChosenRegion();
     if (!ReadScenario(name, true))
         return;
     ScenarioName = name;
@@ -97,12 +97,11 @@ void TScnPlay::EndOfScript() {
     State = kStateRunEnded;
     SkipOn = 0;
     NotifyWindowState();
-    if (OnScenarioEnd)
-        Fire(OnScenarioEnd, 0);
+    FireHook(OnScenarioEnd, 0);
 }
 
 bool TScnPlay::Execute() {
-    const uint32_t serial = runSerial_;
+    const TRunMark run = MarkRun();
     tagMSGWINDOW* w = CurrentWindow;
     for (;;) {
         if (RecordLengthAt(ScriptPos) == 0) {
@@ -118,17 +117,16 @@ bool TScnPlay::Execute() {
         ScriptPos += rec.Length();
 
         TNext next = TNext::Loop;
-        switch (rec.Opcode()) {
-        case 0x07:
-            MessageStart(w, rec.U32(2));
+        switch (static_cast<TOpcode>(rec.Opcode())) {
+        case TOpcode::MessageStart:
+            MessageStart(w, DecodeMessageStart(rec).Id);
             break;
-        case 0x00:
+        case TOpcode::Nop:
             break;
-        case 0x01:
-            if (OnScriptValue)
-                Fire(OnScriptValue, rec.I16(2));
+        case TOpcode::ScriptValue:
+            FireHook(OnScriptValue, DecodeNumber(rec).Value);
             break;
-        case 0x0a:
+        case TOpcode::PageEnd:
             if (NovelMode)
                 break;
             AddBacklogText("/");
@@ -137,96 +135,95 @@ bool TScnPlay::Execute() {
             PageEnd(w);
             next = TNext::Again;
             break;
-        case 0x09:
+        case TOpcode::Text:
             if (RunToEnd)
                 break;
             MessageText(w, rec);
             next = TNext::Stop;
             break;
-        case 'L':
+        case TOpcode::Layout:
             if (NovelMode)
                 DrawBgOnScreen();
-            CmdLayout(rec.Text(2));
+            CmdLayout(DecodeLayout(rec));
             w = CurrentWindow;
             break;
-        case '.':
+        case TOpcode::System:
             next = CmdSystem(rec) ? TNext::Loop : TNext::Again;
             break;
-        case 'G':
+        case TOpcode::Graphic:
             CmdGraphic(rec);
             break;
-        case '~':
-            CmdTransition(rec.I16(2));
+        case TOpcode::Transition:
+            CmdTransition(DecodeNumber(rec).Value);
             next = TNext::Stop;
             break;
-        case '*':
+        case TOpcode::ScreenEffect:
             if (RunToEnd)
                 break;
-            CmdScreenEffect(rec.I16(2));
+            CmdScreenEffect(DecodeNumber(rec).Value);
             next = TNext::Stop;
             break;
-        case '&':
-            ChapterName = rec.Text(2);
+        case TOpcode::Chapter:
+            ChapterName = DecodeText(rec).Text;
             break;
-        case 'P':
+        case TOpcode::Parts:
             if (rec.Length() != 3)
                 CmdParts(rec);
             break;
-        case 'F':
+        case TOpcode::Flag:
             CmdFlag(rec);
             break;
-        case 'R':
+        case TOpcode::Register:
             CmdRegister(rec);
             break;
-        case '>':
+        case TOpcode::HostCommand:
             next = CmdHostCommand(rec) != 0 ? TNext::Loop : TNext::Again;
             break;
-        case 'B':
+        case TOpcode::RegisterButton:
             CmdRegisterButton(rec);
             break;
-        case '%':
+        case TOpcode::Name:
             if (RunToEnd) {
                 next = TNext::Stop;
                 break;
             }
             CmdName(&rec);
             break;
-        case 'C':
+        case TOpcode::WaitFrames:
             if (!RunToEnd)
                 CmdWaitFrames(rec);
             next = TNext::Stop;
             break;
-        case 'W':
+        case TOpcode::Sound:
             if (!RunToEnd) {
-                int16_t volume = rec.I16(2);
-                if (volume == 0)
+                const TSoundRecord sound = DecodeSound(rec);
+                if (sound.Volume == 0)
                     StopAllSounds();
                 else
-                    CmdSound(rec.Text(6), volume, rec.U8(4));
+                    CmdSound(sound.Name, sound.Volume, sound.Loop);
             }
             next = TNext::Stop;
             break;
-        case 'M':
+        case TOpcode::Music:
             if (!RunToEnd) {
-                uint8_t mode = rec.U8(2);
-                int16_t track = rec.I16(3);
-                if (track == 0)
+                const TMusicRecord music = DecodeMusic(rec);
+                if (music.Track == 0)
                     StopMusic();
-                else if (mode == '>')
+                else if (music.Mode == '>')
                     FadeOutMusic();
-                else if (mode == '<')
-                    FadeInMusic(track, 2);
+                else if (music.Mode == '<')
+                    FadeInMusic(music.Track, 2);
                 else
-                    PlayMusic(track);
+                    PlayMusic(music.Track);
             }
             next = TNext::Stop;
             break;
-        case '!':
+        case TOpcode::Jump:
             if (CallsEnabled)
                 CmdJump(rec);
             break;
-        case '@':
-        case 0xFF:
+        case TOpcode::Return:
+        case TOpcode::End:
             RunToEnd = 0;
             if (!CallStack.empty() && CallsEnabled && ReturnsEnabled)
                 Return();
@@ -234,13 +231,13 @@ bool TScnPlay::Execute() {
                 State = kStateRunEnded;
             next = TNext::Stop;
             break;
-        case '$':
+        case TOpcode::Button:
             CmdButton(rec);
             break;
-        case '?':
+        case TOpcode::Select:
             CmdSelect(rec);
             break;
-        case '#':
+        case TOpcode::Voice:
             if (RunToEnd) {
                 next = TNext::Stop;
                 break;
@@ -248,7 +245,7 @@ bool TScnPlay::Execute() {
             CmdVoice(rec);
             next = TNext::Again;
             break;
-        case ':': // a jump target
+        case TOpcode::Label: // a jump target
         default:
             break;
         }
@@ -256,7 +253,7 @@ bool TScnPlay::Execute() {
         // A record (or a hook it fired) that ended, reset or restarted the
         // run ends the pass: the next record belongs to no run, or to a run
         // that starts on the next update.
-        if (serial != runSerial_ || State == kStateRunEnded || !Running)
+        if (RunFateSince(run) != TRunFate::GoesOn || State == kStateRunEnded || !Running)
             return false;
         if (next == TNext::Stop)
             return false;
@@ -265,30 +262,21 @@ bool TScnPlay::Execute() {
     }
 }
 
-tagMSGWINDOW* TScnPlay::WindowAtIndex() {
-    int32_t i = PlayState.WindowIndex;
-    if (i < 0 || i >= tagPLAYSTATE::kWindowCount)
-        i = 0;
-    return &PlayState.Windows[static_cast<size_t>(i)];
-}
-
 void TScnPlay::MessageStart(tagMSGWINDOW*& w, uint32_t id) {
-    TextColor = 15;
-    MessageId = id;
-    if (id < 65536) {
-        uint8_t& byte = ReadMap[id / 8];
-        const uint8_t bit = static_cast<uint8_t>(1u << (id & 7));
-        if (byte & bit) {
+    Typewriter.TextColor = TPlayTypewriter::kDefaultTextColor;
+    messageId_ = id;
+    if (const std::optional<bool> read = Variables.IsMessageRead(id)) {
+        if (*read) {
             MessageRead = 1;
         } else {
             MessageRead = 0;
             if (SkipReadOnlyMode && SkipReadOnly)
                 SetSkip(false);
         }
-        byte |= bit;
+        Variables.MarkMessageRead(id);
     }
     if (!w)
-        w = PlayState.WindowCount <= 0 ? NewWindowRecord(nullptr) : WindowAtIndex();
+        w = Windows.Empty() ? NewWindowRecord(nullptr) : Windows.AtCurrentIndex();
     if (w && !NovelMode)
         w->LineCount = 0;
     CurrentWindow = w;
@@ -302,30 +290,29 @@ void TScnPlay::PageEnd(tagMSGWINDOW* w) {
         State = kStatePageWait;
     else
         w->NoWait = 0;
-    if (OnMessageEnd)
-        Fire(OnMessageEnd, *this);
+    FireHook(OnMessageEnd, *this);
 }
 
 void TScnPlay::MessageText(tagMSGWINDOW*& w, const TScriptRecord& rec) {
-    const uint32_t serial = runSerial_;
+    const TRunMark run = MarkRun();
     TextRecord = rec;
-    AddBacklogText(rec.Text(2));
+    AddBacklogText(DecodeText(rec).Text);
     State = kStateTypewriter;
     // A text without a message start before it goes to the window that the
     // message start would have taken.
     if (!w) {
-        w = PlayState.WindowCount <= 0 ? NewWindowRecord(nullptr) : WindowAtIndex();
+        w = Windows.Empty() ? NewWindowRecord(nullptr) : Windows.AtCurrentIndex();
         CurrentWindow = w;
         if (!w)
             return;
     }
     if (w->LineCount == 0)
         OpenWindow(w);
-    if (serial != runSerial_)
+    if (RunFateSince(run) != TRunFate::GoesOn)
         return;
     if (w->SpeakerName.Empty())
         CmdName(nullptr);
-    if (serial != runSerial_)
+    if (RunFateSince(run) != TRunFate::GoesOn)
         return;
     // The store has room for one page; a line that does not fit is dropped.
     const int32_t len = rec.Length();
@@ -335,11 +322,12 @@ void TScnPlay::MessageText(tagMSGWINDOW*& w, const TScriptRecord& rec) {
         ++w->LineCount;
     }
     BoxBeginText(BoxLayout(w->LayoutNumber), TextRecord.CStr(2));
-    CharCounter = 0;
+    Typewriter.CharCounter = 0;
 }
 
 int TScnPlay::CmdHostCommand(const TScriptRecord& rec) {
-    if (rec.Length() < 3 || !OnCommand)
+    const THostCommandRecord host = DecodeHostCommand(rec);
+    if (!host.HasCommand)
         return -1;
-    return Fire(OnCommand, rec.Text(2));
+    return FireHook(OnCommand, host.Command).Value.value_or(-1);
 }

@@ -1,7 +1,6 @@
-// What the player asks of the screen manager beyond its core. Text layouts,
-// character drawing and movie playback join the screen manager with their
-// own topics; until then these answer as a screen manager without layouts
-// and without a movie would.
+// What the player asks of the screen manager beyond its core: its text
+// layouts and whether a movie plays. Without a screen manager there are no
+// layouts and no movie.
 #include "scenario/Scnplay.h"
 
 #include "screen/Dibbox.h"
@@ -9,30 +8,38 @@
 // The screen manager's current layout ("Default" until the shell selects
 // its first one).
 tagTXTLAYOUT* TScnPlay::BoxDefaultLayout() {
-    return nullptr;
+    return Box ? Box->CurrentLayout : nullptr;
 }
 
 // Layout `number` of the screen manager's list, or null.
-tagTXTLAYOUT* TScnPlay::BoxLayout(int) {
-    return nullptr;
+tagTXTLAYOUT* TScnPlay::BoxLayout(int number) {
+    return Box ? Box->GetTextLayout(number) : nullptr;
 }
 
 // The list index of the layout of that exact name, or -1.
-int TScnPlay::BoxLayoutNumber(const std::string&) const {
-    return -1;
+int TScnPlay::BoxLayoutNumber(const std::string& name) const {
+    const tagTXTLAYOUT* layout = Box ? Box->FindTextLayout(name) : nullptr;
+    return layout ? layout->ListIndex : -1;
 }
 
-// The list index a layout was added at, or -1 for none.
-int TScnPlay::BoxLayoutListIndex(tagTXTLAYOUT*) const {
-    return -1;
+// The list index a layout was added at, or -1 for one that is not in the
+// list ("Default" never is).
+int TScnPlay::BoxLayoutListIndex(tagTXTLAYOUT* layout) const {
+    if (!layout || !Box || Box->GetTextLayout(layout->ListIndex) != layout)
+        return -1;
+    return layout->ListIndex;
 }
 
 bool TScnPlay::BoxMoviePlaying() const {
-    return false;
+    return Box && Box->MoviePlaying;
 }
 
-// Starts the layout's text cursor at its current row for `text`.
-void TScnPlay::BoxBeginText(tagTXTLAYOUT*, const char*) {}
+// Starts the layout's text cursor at its current row for `text`, which
+// must live while the line is typed.
+void TScnPlay::BoxBeginText(tagTXTLAYOUT* layout, const char* text) {
+    if (Box && layout)
+        Box->BeginText(layout, layout->Row, text);
+}
 
 void TScnPlay::DrawBgOnScreen() {
     if (!Box || !Box->Screen || !BgUnit)

@@ -2,7 +2,7 @@
 #include "scenario/Scnplay.h"
 
 void TScnPlay::CmdWaitFrames(const TScriptRecord& rec) {
-    WaitCounter = rec.I16(2);
+    WaitCounter = DecodeNumber(rec).Value;
     State = WaitCounter != 0 ? kStateFrameWait : kStateMessageWait;
 }
 

@@ -97,8 +97,7 @@ bool TScnPlay::Update(bool tick) {
         case kStateRunEnded:
             NewRun();
             Suspended = 1;
-            if (OnScenarioEnd)
-                Fire(OnScenarioEnd, 0);
+            FireHook(OnScenarioEnd, 0);
             break;
         default:
             break;

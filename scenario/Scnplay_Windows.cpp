@@ -2,10 +2,8 @@
 // closed by the script, pages, speaker names and faces.
 #include "scenario/Scnplay.h"
 
-#include <algorithm>
-
 // Empty until the message windows are built: the "L" record.
-void TScnPlay::CmdLayout(const std::string&) {}
+void TScnPlay::CmdLayout(const TLayoutRecord&) {}
 
 // Empty until the message windows are built.
 void TScnPlay::OpenLayout(tagTXTLAYOUT*) {}
@@ -18,22 +16,13 @@ void TScnPlay::OpenWindow(tagMSGWINDOW*) {}
 void TScnPlay::CmdName(const TScriptRecord*) {}
 
 tagMSGWINDOW* TScnPlay::NewWindowRecord(tagTXTLAYOUT* layout) {
-    const int32_t i = std::max(PlayState.WindowCount, 0);
-    if (i >= tagPLAYSTATE::kWindowCount)
-        return nullptr;
-    tagMSGWINDOW& w = PlayState.Windows[static_cast<size_t>(i)];
-    w = tagMSGWINDOW{};
     int number = layout ? BoxLayoutListIndex(layout) : -1;
     if (number < 0)
         number = BoxLayoutListIndex(BoxLayout(0));
-    w.LayoutNumber = static_cast<int16_t>(number);
-    w.Index = static_cast<int16_t>(i);
-    w.WritePos = 0;
-    PlayState.WindowCount = i + 1;
-    return &w;
+    return Windows.Append(static_cast<int16_t>(number));
 }
 
 void TScnPlay::NotifyWindowState() {
-    if (OnRefreshBar && WindowShown && CurrentWindow && CurrentWindow->LayoutNumber == 0)
-        Fire(OnRefreshBar, *this);
+    if (WindowShown && CurrentWindow && CurrentWindow->LayoutNumber == 0)
+        FireHook(OnRefreshBar, *this);
 }

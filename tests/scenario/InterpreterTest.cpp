@@ -558,6 +558,21 @@ TEST_F(InterpreterTest, AHookMayResetOrRestartThePlayerFromInsideExecute) {
     EXPECT_EQ(ends, 0);
 }
 
+TEST_F(InterpreterTest, AJumpStopsWhereItsScenarioHookRestartedThePlayer) {
+    Scenarios("scenario start\n! \"@other:label\"\n> \"never\"\n"
+              "scenario other\n: \"label\"\n> \"other\"\n"
+              "scenario title\n> \"title\"\n: \"label\"\n> \"title label\"\n");
+    player.OnScenarioChanged = [&](const std::string& name) {
+        if (name == "other")
+            player.StartScenario("title");
+    };
+    player.StartScenario("start");
+    RunFrames();
+    EXPECT_EQ(player.ScenarioName, "title");
+    EXPECT_EQ(commands, (std::vector<std::string>{"title", "title label"}))
+        << "the new run starts at its top, not at the jump's label";
+}
+
 TEST_F(InterpreterTest, AnEndlessScriptStillGivesBackTheFrame) {
     for (const char* jump : {"! \"l\"", "! \"@start\""}) {
         SCOPED_TRACE(jump);

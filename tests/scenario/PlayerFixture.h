@@ -1,9 +1,11 @@
 // A player on a screen manager, with a scenario archive assembled from text,
-// a fake clock and hooks that record what the scripts do.
+// a fake clock, message sink and sound table, and hooks that record what the
+// scripts do.
 #pragma once
 
 #include "scenario/Scnplay.h"
 #include "screen/Dibbox.h"
+#include "support/FakeSound.h"
 #include "support/TestSupport.h"
 #include "tools/writers/ScnAssembler.h"
 
@@ -60,8 +62,10 @@ protected:
     TTempDir dir;
     TFakeMessages messages;
     TFakeClock clock;
+    TFakeSound sound;
+    TPlayServices services{clock, messages, &sound.Table()};
     TDIBBox box; // before the player: the player goes first
-    TScnPlay player{clock};
+    TScnPlay player{services};
     std::vector<std::string> commands;
     std::vector<int32_t> waitAtCommand;
     std::function<int(const std::string&)> onCommand;

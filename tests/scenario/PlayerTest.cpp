@@ -34,7 +34,7 @@ TEST_F(PlayerTest, AttachesTheScreenManagerOnceWithItsWorkSurfaces) {
 TEST_F(PlayerTest, FreesItsWorkSurfacesWithItself) {
     size_t before = box.Units.size();
     {
-        TScnPlay second(clock);
+        TScnPlay second(services);
         second.SetDIBBox(&box);
         EXPECT_EQ(box.Units.size(), before + 4);
     }
@@ -42,7 +42,7 @@ TEST_F(PlayerTest, FreesItsWorkSurfacesWithItself) {
 }
 
 TEST_F(PlayerTest, ConstructsWithItsDefaults) {
-    TScnPlay p(clock);
+    TScnPlay p(services);
     EXPECT_EQ(p.State, 0);
     EXPECT_EQ(p.TextSpeed, 3);
     EXPECT_EQ(p.AutoTextSpeed, 1);
@@ -50,11 +50,11 @@ TEST_F(PlayerTest, ConstructsWithItsDefaults) {
     EXPECT_EQ(p.BarShown, 1);
     EXPECT_EQ(p.CallsEnabled, 1);
     EXPECT_EQ(p.ReturnsEnabled, 1);
-    EXPECT_EQ(p.ChoiceColor, 15);
-    EXPECT_EQ(p.ChoiceFocusColor, 6);
+    EXPECT_EQ(p.Buttons.ChoiceColor, 15);
+    EXPECT_EQ(p.Buttons.ChoiceFocusColor, 6);
     EXPECT_EQ(p.ScriptCapacity, 0x20000);
     EXPECT_EQ(p.ScriptBuffer.size(), 0x20000u);
-    EXPECT_EQ(p.BacklogRing.size(), 0x4000u);
+    EXPECT_EQ(p.Backlog.Ring().size(), 0x4000u);
     EXPECT_FALSE(p.Running);
     EXPECT_FALSE(p.Suspended);
     EXPECT_EQ(p.Box, nullptr);
@@ -66,11 +66,11 @@ TEST_F(PlayerTest, SpeedAndEffectSettersClamp) {
     } speeds[] = {{-5, 0}, {-2, 0}, {-1, -1}, {0, 0}, {57, 57}, {100, 100}, {250, 100}};
     for (const Case& c : speeds) {
         player.SkipNow = 1;
-        player.CharCounter = 9;
+        player.Typewriter.CharCounter = 9;
         player.SetTextSpeed(c.in);
         EXPECT_EQ(player.TextSpeed, c.out) << c.in;
         EXPECT_EQ(player.SkipNow, 0);
-        EXPECT_EQ(player.CharCounter, 0);
+        EXPECT_EQ(player.Typewriter.CharCounter, 0);
         player.SetAutoTextSpeed(c.in);
         EXPECT_EQ(player.AutoTextSpeed, c.out) << c.in;
         player.SetAutoWait(c.in);
@@ -180,16 +180,16 @@ TEST_F(PlayerTest, InputIsTakenAtTheStartOfEveryPass) {
     player.StartScenario("start");
     std::vector<int> pendingSeen;
     onCommand = [&](const std::string& text) {
-        pendingSeen.push_back(player.MovePending);
-        player.MovePending = 1;
-        player.ClickPending = 1;
+        pendingSeen.push_back(player.Input.MovePending);
+        player.Input.MovePending = 1;
+        player.Input.ClickPending = 1;
         return text == "again" ? 0 : 1;
     };
-    player.MovePending = 1;
-    player.ClickPending = 1;
+    player.Input.MovePending = 1;
+    player.Input.ClickPending = 1;
     player.Update(true);
     EXPECT_EQ(pendingSeen, (std::vector<int>{0, 0}));
-    EXPECT_EQ(player.MovePending, 1) << "queued after the last pass";
+    EXPECT_EQ(player.Input.MovePending, 1) << "queued after the last pass";
 }
 
 TEST_F(PlayerTest, TimerWaitComparesBySignedDifference) {
@@ -231,7 +231,7 @@ TEST_F(PlayerTest, FrameWaitAndMessageWaitInAutoMode) {
     EXPECT_EQ(player.WaitCounter, 4);
 
     player.State = TScnPlay::kStateMessageWait;
-    player.VoicePlaying = 1;
+    player.Sound.VoicePlaying = 1;
     player.Update(true);
     EXPECT_EQ(player.State, TScnPlay::kStateMessageWait) << "a voice holds the wait";
 }
@@ -305,13 +305,13 @@ TEST_F(PlayerTest, ResetLeavesThePlayerSuspendedAndCleared) {
     player.SkipOn = player.AutoMode = player.HiddenByUser = player.RunToEnd = 1;
     player.BarShown = 0;
     player.SystemValue = 5;
-    player.MusicTrack = 4;
+    player.Sound.MusicTrack = 4;
     player.ChapterName = "c";
-    player.ChoiceTexts = {"a"};
-    player.VoiceData[17] = 1;
+    player.Buttons.ChoiceTexts = {"a"};
+    player.Sound.VoiceData[17] = 1;
     player.PlayState.WindowCount = 2;
     player.PlayState.Windows[1].LineCount = 3;
-    player.BacklogCount = 9;
+    player.Backlog.Restore(9, 9, {});
     player.Reset();
     EXPECT_TRUE(barAsked);
     EXPECT_EQ(player.Suspended, 1);
@@ -319,12 +319,12 @@ TEST_F(PlayerTest, ResetLeavesThePlayerSuspendedAndCleared) {
     EXPECT_EQ(player.BarShown, 1);
     EXPECT_EQ(player.SystemSwitch, 1);
     EXPECT_EQ(player.SystemValue, 0);
-    EXPECT_EQ(player.MusicTrack, 0);
-    EXPECT_EQ(player.BacklogCount, 0);
+    EXPECT_EQ(player.Sound.MusicTrack, 0);
+    EXPECT_EQ(player.Backlog.Count(), 0);
     EXPECT_TRUE(player.ChapterName.empty());
-    EXPECT_TRUE(player.ChoiceTexts.empty());
+    EXPECT_TRUE(player.Buttons.ChoiceTexts.empty());
     EXPECT_TRUE(player.CallStack.empty());
-    EXPECT_EQ(player.VoiceData[17], 0);
+    EXPECT_EQ(player.Sound.VoiceData[17], 0);
     EXPECT_EQ(player.PlayState.WindowCount, 0);
     EXPECT_EQ(player.PlayState.Windows[1].LineCount, 0);
     EXPECT_FALSE(player.OnButtonClick);
@@ -344,12 +344,12 @@ TEST_F(PlayerTest, StopEndsTheRunInItsOrder) {
         order.push_back(player.Running ? "value while running" : "value");
     };
     player.SystemValue = 3;
-    player.MusicTrack = 7;
+    player.Sound.MusicTrack = 7;
     player.Stop();
     EXPECT_EQ(order, (std::vector<std::string>{"end while running", "value"}));
     EXPECT_EQ(player.Running, 0);
     EXPECT_EQ(player.SystemValue, 0);
-    EXPECT_EQ(player.MusicTrack, 0);
+    EXPECT_EQ(player.Sound.MusicTrack, 0);
     player.Update(true);
     EXPECT_EQ(ends, 1) << "a stopped player does not end again";
 }
@@ -368,6 +368,18 @@ TEST_F(PlayerTest, AnEndOfRunHookMayRestartThePlayerFromInsideStop) {
     RunFrames();
     EXPECT_EQ(commands, (std::vector<std::string>{"title"}));
     EXPECT_EQ(ends, 2);
+}
+
+TEST_F(PlayerTest, StopFinishesWhenItsEndOfRunHookOnlyResets) {
+    Scenarios("scenario start\n> \"probe\"\n");
+    player.StartScenario("start");
+    onEnd = [&] { player.Reset(); };
+    int values = 0;
+    player.OnSystemValue = [&](int) { ++values; };
+    player.Stop();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(player.Running, 0) << "no new run was started: the stop ends";
+    EXPECT_EQ(values, 1);
 }
 
 } // namespace

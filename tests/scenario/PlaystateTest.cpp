@@ -167,7 +167,8 @@ TEST(PlaystateTest, ReadingBoundsCountsAndPositions) {
 
 TEST(PlaystateTest, AResetLeavesTheRecordZero) {
     TFakeClock clock;
-    TScnPlay player(clock);
+    TFakeMessages messages;
+    TScnPlay player({clock, messages});
     std::vector<uint8_t> bytes = ValidRandomRecord(7);
     ASSERT_TRUE(ReadPlayState(bytes.data(), bytes.size(), player.PlayState));
     player.Reset();

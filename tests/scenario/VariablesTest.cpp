@@ -153,7 +153,7 @@ TEST_F(VariablesTest, BadTableEntriesEndTheTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Scenarios("scenario start\n@\nflags\n" + c.entries);
-        player.FlagNameTable.reset();
+        player.Variables = TPlayVariables{};
         player.LoadVariableNames();
         std::vector<std::string> list;
         EXPECT_EQ(player.GetFlagNames(list), static_cast<int>(c.names.size()));
@@ -169,7 +169,7 @@ TEST_F(VariablesTest, MissingTablesAreReportedAndEmpty) {
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[0].text, kNotFound + "FlgTbl");
     EXPECT_EQ(messages.shown[1].text, kNotFound + "RegTbl");
-    EXPECT_FALSE(player.FlagNameTable);
+    EXPECT_FALSE(player.Variables.HasFlagNames());
     std::vector<std::string> list{"x"};
     EXPECT_EQ(player.GetFlagNames(list), 0);
     EXPECT_TRUE(list.empty());

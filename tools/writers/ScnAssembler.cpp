@@ -1,6 +1,7 @@
 #include "tools/writers/ScnAssembler.h"
 
 #include "platform/ShiftJis.h"
+#include "scenario/ScriptRecords.h"
 #include "tools/writers/ArcWriter.h"
 
 #include <cctype>
@@ -128,17 +129,12 @@ void PutLE(std::vector<uint8_t>& out, unsigned long long v, int bytes) {
         out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
+// A record form by the word the record table gives it; any other single
+// character or 0xNN byte is written as it stands, for opcodes the player
+// passes over.
 int OpcodeOf(const std::string& t) {
-    if (t == "msgid")
-        return 0x07;
-    if (t == "nop")
-        return 0x00;
-    if (t == "value")
-        return 0x01;
-    if (t == "page")
-        return 0x0a;
-    if (t == "text")
-        return 0x09;
+    if (const TRecordForm* form = FindRecordWord(t))
+        return static_cast<uint8_t>(form->Opcode);
     if (t.size() == 1)
         return static_cast<uint8_t>(t[0]);
     if (t.size() == 4 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X') && HexDigit(t[2]) >= 0 &&

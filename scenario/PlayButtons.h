@@ -1,0 +1,25 @@
+// What the select buttons and choices keep: where the next button goes, the
+// texts of the text panels made since the last clear and the colours of the
+// choices. The button list with its focus and choice joins it with the
+// buttons.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TPlayButtons {
+    struct TPoint {
+        int16_t X = 0;
+        int16_t Y = 0;
+    };
+
+    // The origin and step of the "$" placement record, back to zero.
+    void ResetPlacement() { ButtonOrigin = ButtonStep = TPoint{}; }
+
+    TPoint ButtonOrigin;
+    TPoint ButtonStep;
+    std::vector<std::string> ChoiceTexts; // the save image's summary uses them
+    int32_t ChoiceColor = 15;
+    int32_t ChoiceFocusColor = 6;
+};

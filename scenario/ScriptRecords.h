@@ -1,0 +1,382 @@
+// The script records: the room a record is copied into, the opcode of every
+// record form the interpreter knows, the words the script assembler writes
+// them with, and one small decoder per record form. The interpreter and the
+// assembler both read this table, so a record form is named in one place.
+//
+// A record is a length byte (counting the whole record), an opcode and
+// operands packed without alignment: little-endian numbers and NUL-ended
+// Shift-JIS texts.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// One script record copied out of the script block: length byte, opcode and
+// operands. The room is cleared before every copy, so operands beyond a short
+// record read as zeros and every text ends inside the room.
+struct TScriptRecord {
+    static constexpr size_t kRoom = 256;
+    std::array<uint8_t, kRoom> Bytes{};
+
+    int Length() const { return Bytes[0]; }
+    uint8_t Opcode() const { return Bytes[1]; }
+    uint8_t U8(size_t off) const { return off < kRoom ? Bytes[off] : 0; }
+    int16_t I16(size_t off) const { return static_cast<int16_t>(U8(off) | U8(off + 1) << 8); }
+    uint32_t U32(size_t off) const {
+        return static_cast<uint32_t>(U8(off)) | static_cast<uint32_t>(U8(off + 1)) << 8 |
+               static_cast<uint32_t>(U8(off + 2)) << 16 | static_cast<uint32_t>(U8(off + 3)) << 24;
+    }
+    // Where the NUL-terminated text starting at off ends: the offset after
+    // its terminator, or the end of the room.
+    size_t TextEnd(size_t off) const {
+        while (off < kRoom && Bytes[off] != 0)
+            ++off;
+        return off < kRoom ? off + 1 : kRoom;
+    }
+    // The NUL-terminated text starting at off.
+    std::string Text(size_t off) const {
+        if (off >= kRoom)
+            return {};
+        size_t end = off;
+        while (end < kRoom && Bytes[end] != 0)
+            ++end;
+        return std::string(reinterpret_cast<const char*>(Bytes.data() + off), end - off);
+    }
+    const char* CStr(size_t off) const {
+        return reinterpret_cast<const char*>(Bytes.data() + (off < kRoom ? off : kRoom - 1));
+    }
+};
+
+// Every record form, by its opcode byte. Opcodes without a form are passed
+// over by the interpreter.
+enum class TOpcode : uint8_t {
+    Nop = 0x00,
+    ScriptValue = 0x01,
+    MessageStart = 0x07,
+    Text = 0x09,
+    PageEnd = 0x0a,
+    Layout = 'L',
+    System = '.',
+    Graphic = 'G',
+    Transition = '~',
+    ScreenEffect = '*',
+    Chapter = '&',
+    Parts = 'P',
+    Flag = 'F',
+    Register = 'R',
+    HostCommand = '>',
+    RegisterButton = 'B',
+    Name = '%',
+    WaitFrames = 'C',
+    Sound = 'W',
+    Music = 'M',
+    Jump = '!',
+    Return = '@',
+    End = 0xFF, // returns as "@" does
+    Button = '$',
+    Select = '?',
+    Voice = '#',
+    Label = ':',
+};
+
+struct TRecordForm {
+    TOpcode Opcode;
+    const char* Word; // how the script assembler writes the operation
+};
+
+// The printable opcodes are written as their character.
+inline constexpr TRecordForm kRecordForms[] = {
+    {TOpcode::MessageStart, "msgid"},
+    {TOpcode::Nop, "nop"},
+    {TOpcode::ScriptValue, "value"},
+    {TOpcode::PageEnd, "page"},
+    {TOpcode::Text, "text"},
+    {TOpcode::Layout, "L"},
+    {TOpcode::System, "."},
+    {TOpcode::Graphic, "G"},
+    {TOpcode::Transition, "~"},
+    {TOpcode::ScreenEffect, "*"},
+    {TOpcode::Chapter, "&"},
+    {TOpcode::Parts, "P"},
+    {TOpcode::Flag, "F"},
+    {TOpcode::Register, "R"},
+    {TOpcode::HostCommand, ">"},
+    {TOpcode::RegisterButton, "B"},
+    {TOpcode::Name, "%"},
+    {TOpcode::WaitFrames, "C"},
+    {TOpcode::Sound, "W"},
+    {TOpcode::Music, "M"},
+    {TOpcode::Jump, "!"},
+    {TOpcode::Return, "@"},
+    {TOpcode::End, "0xFF"},
+    {TOpcode::Button, "$"},
+    {TOpcode::Select, "?"},
+    {TOpcode::Voice, "#"},
+    {TOpcode::Label, ":"},
+};
+
+// The form of that opcode byte, or null for a byte that names none.
+constexpr const TRecordForm* FindRecordForm(uint8_t opcode) {
+    for (const TRecordForm& f : kRecordForms)
+        if (static_cast<uint8_t>(f.Opcode) == opcode)
+            return &f;
+    return nullptr;
+}
+
+// The form the assembler writes with that word, or null.
+constexpr const TRecordForm* FindRecordWord(std::string_view word) {
+    for (const TRecordForm& f : kRecordForms)
+        if (word == f.Word)
+            return &f;
+    return nullptr;
+}
+
+// ---- Decoders, one per record form. Offsets count from the length byte.
+
+// The text at off without its leading mark character, and whether it had
+// one ("-" closes or erases, "!" calls).
+struct TMarkedText {
+    bool Marked = false;
+    std::string Text;
+};
+inline TMarkedText ReadMarkedText(const TScriptRecord& r, size_t off, char mark) {
+    std::string text = r.Text(off);
+    if (!text.empty() && text[0] == mark)
+        return {true, text.substr(1)};
+    return {false, std::move(text)};
+}
+
+// 0x07: the id of the message that starts (its bit in the read map).
+struct TMessageStartRecord {
+    uint32_t Id = 0;
+};
+inline TMessageStartRecord DecodeMessageStart(const TScriptRecord& r) {
+    return {r.U32(2)};
+}
+
+// 0x01, "~", "*", "C": one signed number (a value handed to the shell, the
+// number of a transition or a screen effect, frames to wait).
+struct TNumberRecord {
+    int16_t Value = 0;
+};
+inline TNumberRecord DecodeNumber(const TScriptRecord& r) {
+    return {r.I16(2)};
+}
+
+// 0x09, "&", ":": one text (a message line, a chapter, a label).
+struct TTextRecord {
+    std::string Text;
+};
+inline TTextRecord DecodeText(const TScriptRecord& r) {
+    return {r.Text(2)};
+}
+
+// "L": the layout to open, or with a leading "-" the one to close.
+struct TLayoutRecord {
+    bool Close = false;
+    std::string Name;
+};
+inline TLayoutRecord DecodeLayout(const TScriptRecord& r) {
+    TMarkedText text = ReadMarkedText(r, 2, '-');
+    return {text.Marked, std::move(text.Text)};
+}
+
+// ".": a system sub-command; its operands start at kOperands.
+struct TSystemRecord {
+    static constexpr size_t kOperands = 3;
+    uint8_t Sub = 0;
+};
+inline TSystemRecord DecodeSystem(const TScriptRecord& r) {
+    return {r.U8(2)};
+}
+
+// "G": a picture for a layer (an empty name empties it).
+struct TGraphicRecord {
+    int16_t Layer = 0;
+    int16_t X = 0;
+    int16_t Y = 0;
+    std::string Name;
+};
+inline TGraphicRecord DecodeGraphic(const TScriptRecord& r) {
+    return {r.I16(2), r.I16(4), r.I16(6), r.Text(8)};
+}
+
+// "P": an overlay part. Source "O" is a bundle pattern, "M" an image of an
+// image bank (with its mode character); the operand is "bank.part", a
+// leading "-" erasing it.
+struct TPartsRecord {
+    uint8_t Source = 0;
+    uint8_t Mode = 0;
+    bool Erase = false;
+    std::string Operand; // without the "-"
+    std::string Bank;    // before the first "."
+    std::string Part;    // after it
+};
+inline TPartsRecord DecodeParts(const TScriptRecord& r) {
+    TPartsRecord p;
+    p.Source = r.U8(2);
+    p.Mode = r.U8(3);
+    TMarkedText operand = ReadMarkedText(r, 4, '-');
+    p.Erase = operand.Marked;
+    p.Operand = std::move(operand.Text);
+    const size_t dot = p.Operand.find('.');
+    p.Bank = p.Operand.substr(0, dot);
+    if (dot != std::string::npos)
+        p.Part = p.Operand.substr(dot + 1);
+    return p;
+}
+
+// "F": sets a flag, or clears it when the operation is "-".
+struct TFlagRecord {
+    uint8_t Operation = 0;
+    int16_t Flag = 0;
+    bool Sets() const { return Operation != '-'; }
+};
+inline TFlagRecord DecodeFlag(const TScriptRecord& r) {
+    return {r.U8(2), r.I16(3)};
+}
+
+// "R": "+", "-" or "=" a value to a register; other operations change nothing.
+struct TRegisterRecord {
+    uint8_t Operation = 0;
+    int16_t Register = 0;
+    int16_t Value = 0;
+};
+inline TRegisterRecord DecodeRegister(const TScriptRecord& r) {
+    return {r.U8(2), r.I16(3), r.I16(5)};
+}
+
+// ">": a command for the shell; a record of 2 bytes has none.
+struct THostCommandRecord {
+    bool HasCommand = false;
+    std::string Command;
+};
+inline THostCommandRecord DecodeHostCommand(const TScriptRecord& r) {
+    if (r.Length() < 3)
+        return {};
+    return {true, r.Text(2)};
+}
+
+// "B": a register selector: register, "set.pattern", jump target, name.
+struct TRegisterButtonRecord {
+    int16_t Register = 0;
+    std::string Image;
+    std::string Target;
+    std::string Name;
+};
+inline TRegisterButtonRecord DecodeRegisterButton(const TScriptRecord& r) {
+    const size_t target = r.TextEnd(4);
+    const size_t name = r.TextEnd(target);
+    return {r.I16(2), r.Text(4), r.Text(target), r.Text(name)};
+}
+
+// "%": the speaker's name and face.
+struct TSpeakerRecord {
+    std::string Speaker;
+    std::string Face;
+};
+inline TSpeakerRecord DecodeSpeaker(const TScriptRecord& r) {
+    return {r.Text(2), r.Text(r.TextEnd(2))};
+}
+
+// "W": a sound effect; volume 0 stops every sound, a negative one fades.
+struct TSoundRecord {
+    int16_t Volume = 0;
+    int8_t Loop = 0;
+    std::string Name;
+};
+inline TSoundRecord DecodeSound(const TScriptRecord& r) {
+    return {r.I16(2), static_cast<int8_t>(r.U8(4)), r.Text(6)};
+}
+
+// "M": music; track 0 stops it, mode ">" fades out, "<" fades in.
+struct TMusicRecord {
+    uint8_t Mode = 0;
+    int16_t Track = 0;
+};
+inline TMusicRecord DecodeMusic(const TScriptRecord& r) {
+    return {r.U8(2), r.I16(3)};
+}
+
+// "!": a jump, or with a leading "!" a call.
+struct TJumpRecord {
+    bool Call = false;
+    std::string Target;
+};
+inline TJumpRecord DecodeJump(const TScriptRecord& r) {
+    TMarkedText target = ReadMarkedText(r, 2, '!');
+    return {target.Marked, std::move(target.Text)};
+}
+
+// "$": told apart by the length 3 (clear), "[" at 2 (placement), "-" at 6
+// (removal); else a button whose kind letter "M", "A" or "O" leads its
+// data, and any other text is a layout name.
+struct TButtonRecord {
+    enum class TForm { Clear, Placement, Removal, Button };
+    TForm Form = TForm::Clear;
+    int16_t X = 0; // the button, or the origin of a placement
+    int16_t Y = 0;
+    int16_t StepX = 0;
+    int16_t StepY = 0;
+    std::string Name;
+    std::string Target;
+    uint8_t Kind = 0; // "M", "A", "O", or 0 for a text panel
+    std::string Data; // the bank, the bundle or the layout name
+};
+inline TButtonRecord DecodeButton(const TScriptRecord& r) {
+    TButtonRecord b;
+    if (r.Length() == 3)
+        return b;
+    if (r.U8(2) == '[') {
+        b.Form = TButtonRecord::TForm::Placement;
+        b.X = r.I16(3);
+        b.Y = r.I16(5);
+        b.StepX = r.I16(7);
+        b.StepY = r.I16(9);
+        return b;
+    }
+    b.X = r.I16(2);
+    b.Y = r.I16(4);
+    if (r.U8(6) == '-') {
+        b.Form = TButtonRecord::TForm::Removal;
+        b.Name = r.Text(7);
+        return b;
+    }
+    b.Form = TButtonRecord::TForm::Button;
+    b.Name = r.Text(6);
+    const size_t target = r.TextEnd(6);
+    b.Target = r.Text(target);
+    b.Data = r.Text(r.TextEnd(target));
+    if (!b.Data.empty() && (b.Data[0] == 'M' || b.Data[0] == 'A' || b.Data[0] == 'O')) {
+        b.Kind = static_cast<uint8_t>(b.Data[0]);
+        b.Data.erase(0, 1);
+    }
+    return b;
+}
+
+// "?": a text choice and its target; the length 3 clears the choices.
+struct TSelectRecord {
+    bool Clear = true;
+    std::string Text;
+    std::string Target;
+};
+inline TSelectRecord DecodeSelect(const TScriptRecord& r) {
+    if (r.Length() == 3)
+        return {};
+    return {false, r.Text(2), r.Text(r.TextEnd(2))};
+}
+
+// "#": the voice operands, as many as the length byte read as signed says
+// (a voice record is at most 127 bytes long).
+struct TVoiceRecord {
+    std::span<const uint8_t> Operands;
+};
+inline TVoiceRecord DecodeVoice(const TScriptRecord& r) {
+    const int n = static_cast<int8_t>(r.U8(0)) - 2;
+    return {std::span<const uint8_t>(r.Bytes).subspan(2, n > 0 ? static_cast<size_t>(n) : 0)};
+}
