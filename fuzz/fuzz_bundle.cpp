@@ -4,6 +4,7 @@
 #include "resource/Bal.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     THandle h = FileOpen(path, fmOpenRead);
     if (h == kInvalidHandle)
         return 0;
-    auto* bal = new TBal;
+    auto bal = std::make_unique<TBal>();
     bal->LoadFromHandle(h);
     unsigned sum = 0;
     for (int i = 0; i < bal->Pictures.Count; ++i) {
@@ -30,6 +31,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int s = 0; s < bal->Animation.GetSequenceCount(); ++s)
         for (int k = 0; k < bal->Animation.GetSequenceStepCount(s); ++k)
             sum += static_cast<unsigned>((*bal->Animation.GetSequenceStep(s, k))[0]);
-    bal->Release();
     return static_cast<int>(sum & 0);
 }

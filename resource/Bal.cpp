@@ -8,11 +8,6 @@
 TBal::TBal() = default;
 TBal::~TBal() = default;
 
-void TBal::Release() {
-    if (--RefCount <= 0)
-        delete this;
-}
-
 bool TBal::LoadFromHandle(THandle h) {
     const int64_t start = FileSeek(h, 0, soFromCurrent);
     uint8_t header[32];

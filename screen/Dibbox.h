@@ -240,29 +240,33 @@ public:
 
     // ---- Sprite bundles and animation (Dibbox_Anim.cpp)
     // A null destination is the back buffer.
-    TBal* LoadBal(THandle h, const std::string& name);
-    TBal* FindBal(const std::string& name);
+    // The list and the animations given a bundle share it: clearing the list
+    // leaves every animation's bundle alive.
+    std::shared_ptr<TBal> LoadBal(THandle h, const std::string& name);
+    std::shared_ptr<TBal> FindBal(const std::string& name) const;
     bool StepAnimation(SOANM& anim);
     void EraseAnimation(SOANM& anim);
     void ResetAnimation(SOANM& anim);
     void ResumeAnimation(SOANM& anim);
     bool HitTestAnimation(const SOANM& anim, int32_t px, int32_t py);
-    void DrawCel(TDIBUnit* dst, TBal* bal, int32_t cel, int32_t x, int32_t y);
+    void DrawCel(TDIBUnit* dst, const TBal* bal, int32_t cel, int32_t x, int32_t y);
     void DrawCel32(TDIBUnit* dst, const TBitmapInfoHeader* info, const uint8_t* bits, int32_t x,
                    int32_t y);
-    void EraseCel(TDIBUnit* dst, TDIBUnit* bg, TBal* bal, int32_t cel, int32_t x, int32_t y);
-    void DrawPattern(TDIBUnit* dst, TBal* bal, int32_t pattern, int32_t x, int32_t y);
-    void DrawPatternByName(TDIBUnit* dst, TBal* bal, const std::string& name, int32_t x, int32_t y);
-    void ErasePatternByName(TDIBUnit* dst, TDIBUnit* bg, TBal* bal, const std::string& name,
+    void EraseCel(TDIBUnit* dst, TDIBUnit* bg, const TBal* bal, int32_t cel, int32_t x, int32_t y);
+    void DrawPattern(TDIBUnit* dst, const TBal* bal, int32_t pattern, int32_t x, int32_t y);
+    void DrawPatternByName(TDIBUnit* dst, const TBal* bal, const std::string& name, int32_t x,
+                           int32_t y);
+    void ErasePatternByName(TDIBUnit* dst, TDIBUnit* bg, const TBal* bal, const std::string& name,
                             int32_t x, int32_t y);
-    bool HitTestCel(TBal* bal, int32_t cel, int32_t x, int32_t y, int32_t px, int32_t py);
-    bool HitTestPattern(TBal* bal, int32_t pattern, int32_t x, int32_t y, int32_t px, int32_t py);
-    int FindPatternPart(TBal* bal, int32_t pattern, int32_t px, int32_t py);
+    bool HitTestCel(const TBal* bal, int32_t cel, int32_t x, int32_t y, int32_t px, int32_t py);
+    bool HitTestPattern(const TBal* bal, int32_t pattern, int32_t x, int32_t y, int32_t px,
+                        int32_t py);
+    int FindPatternPart(const TBal* bal, int32_t pattern, int32_t px, int32_t py);
 
     // Steps one animation may run in one frame before it counts as looping
     // without end and is stopped.
     static constexpr int kMaxStepsPerFrame = 4096;
-    std::vector<std::unique_ptr<TBal>> Bundles;
+    std::vector<std::shared_ptr<TBal>> Bundles;
     TRandom Random;
 
     // ---- Image banks (Dibbox_Banks.cpp)

@@ -45,18 +45,18 @@ bool FindCel(const TBal* bal, int32_t cel, TCelView& view) {
 
 } // namespace
 
-TBal* TDIBBox::LoadBal(THandle h, const std::string& name) {
-    auto bal = std::make_unique<TBal>();
+std::shared_ptr<TBal> TDIBBox::LoadBal(THandle h, const std::string& name) {
+    auto bal = std::make_shared<TBal>();
     bal->LoadFromHandle(h);
     bal->Name = name;
-    Bundles.push_back(std::move(bal));
-    return Bundles.back().get();
+    Bundles.push_back(bal);
+    return bal;
 }
 
-TBal* TDIBBox::FindBal(const std::string& name) {
-    for (auto& b : Bundles)
+std::shared_ptr<TBal> TDIBBox::FindBal(const std::string& name) const {
+    for (const auto& b : Bundles)
         if (AnsiCompareText(b->Name, name) == 0)
-            return b.get();
+            return b;
     return nullptr;
 }
 
@@ -90,9 +90,9 @@ bool TDIBBox::StepAnimation(SOANM& a) {
                 EraseAnimation(a);
             a.LastDrawn = st;
             if (cmd == kShowCel)
-                DrawCel(nullptr, a.Bal, Arg(*st), a.X, a.Y);
+                DrawCel(nullptr, a.Bal.get(), Arg(*st), a.X, a.Y);
             else
-                DrawPattern(nullptr, a.Bal, Arg(*st), a.X, a.Y);
+                DrawPattern(nullptr, a.Bal.get(), Arg(*st), a.X, a.Y);
             ++a.Step;
             break;
         }
@@ -130,12 +130,13 @@ void TDIBBox::EraseAnimation(SOANM& a) {
         return;
     const TAnmStep& st = *a.LastDrawn;
     if (st[0] == kShowCel) {
-        EraseCel(Screen.get(), Background, a.Bal, Arg(st), a.X, a.Y);
+        EraseCel(Screen.get(), Background, a.Bal.get(), Arg(st), a.X, a.Y);
     } else if (st[0] == kShowPattern && a.Bal) {
         const TAnm& anm = a.Bal->Animation;
         for (int p = anm.GetPatternPartCount(Arg(st)) - 1; p >= 0; --p) {
             const TAnmPart* part = anm.GetPatternPart(Arg(st), p);
-            EraseCel(Screen.get(), Background, a.Bal, part->Cel, a.X + part->Dx, a.Y + part->Dy);
+            EraseCel(Screen.get(), Background, a.Bal.get(), part->Cel, a.X + part->Dx,
+                     a.Y + part->Dy);
         }
     }
     a.LastDrawn = nullptr;
@@ -163,19 +164,19 @@ bool TDIBBox::HitTestAnimation(const SOANM& a, int32_t px, int32_t py) {
         return false;
     const TAnmStep& st = *a.LastDrawn;
     if (st[0] == kShowCel)
-        return HitTestCel(a.Bal, Arg(st), a.X, a.Y, px, py);
+        return HitTestCel(a.Bal.get(), Arg(st), a.X, a.Y, px, py);
     if (st[0] != kShowPattern)
         return false;
     const TAnm& anm = a.Bal->Animation;
     for (int p = anm.GetPatternPartCount(Arg(st)) - 1; p >= 0; --p) {
         const TAnmPart* part = anm.GetPatternPart(Arg(st), p);
-        if (HitTestCel(a.Bal, part->Cel, a.X + part->Dx, a.Y + part->Dy, px, py))
+        if (HitTestCel(a.Bal.get(), part->Cel, a.X + part->Dx, a.Y + part->Dy, px, py))
             return true;
     }
     return false;
 }
 
-void TDIBBox::DrawCel(TDIBUnit* dst, TBal* bal, int32_t cel, int32_t x, int32_t y) {
+void TDIBBox::DrawCel(TDIBUnit* dst, const TBal* bal, int32_t cel, int32_t x, int32_t y) {
     if (!dst)
         dst = Screen.get();
     TCelView view;
@@ -244,7 +245,8 @@ void TDIBBox::DrawCel32(TDIBUnit* dst, const TBitmapInfoHeader* info, const uint
     }
 }
 
-void TDIBBox::EraseCel(TDIBUnit* dst, TDIBUnit* bg, TBal* bal, int32_t cel, int32_t x, int32_t y) {
+void TDIBBox::EraseCel(TDIBUnit* dst, TDIBUnit* bg, const TBal* bal, int32_t cel, int32_t x,
+                       int32_t y) {
     if (!dst)
         dst = Screen.get();
     TCelView view;
@@ -280,7 +282,7 @@ void TDIBBox::EraseCel(TDIBUnit* dst, TDIBUnit* bg, TBal* bal, int32_t cel, int3
     }
 }
 
-void TDIBBox::DrawPattern(TDIBUnit* dst, TBal* bal, int32_t pattern, int32_t x, int32_t y) {
+void TDIBBox::DrawPattern(TDIBUnit* dst, const TBal* bal, int32_t pattern, int32_t x, int32_t y) {
     if (!dst)
         dst = Screen.get();
     if (!bal || pattern < 0 || pattern >= bal->Animation.GetPatternCount())
@@ -292,7 +294,7 @@ void TDIBBox::DrawPattern(TDIBUnit* dst, TBal* bal, int32_t pattern, int32_t x, 
     }
 }
 
-void TDIBBox::DrawPatternByName(TDIBUnit* dst, TBal* bal, const std::string& name, int32_t x,
+void TDIBBox::DrawPatternByName(TDIBUnit* dst, const TBal* bal, const std::string& name, int32_t x,
                                 int32_t y) {
     if (!dst)
         dst = Screen.get();
@@ -303,8 +305,8 @@ void TDIBBox::DrawPatternByName(TDIBUnit* dst, TBal* bal, const std::string& nam
         DrawPattern(dst, bal, pattern, x, y);
 }
 
-void TDIBBox::ErasePatternByName(TDIBUnit* dst, TDIBUnit* bg, TBal* bal, const std::string& name,
-                                 int32_t x, int32_t y) {
+void TDIBBox::ErasePatternByName(TDIBUnit* dst, TDIBUnit* bg, const TBal* bal,
+                                 const std::string& name, int32_t x, int32_t y) {
     if (!dst)
         dst = Screen.get();
     if (!dst || !bal || !dst->HasDC())
@@ -319,7 +321,8 @@ void TDIBBox::ErasePatternByName(TDIBUnit* dst, TDIBUnit* bg, TBal* bal, const s
     }
 }
 
-bool TDIBBox::HitTestCel(TBal* bal, int32_t cel, int32_t x, int32_t y, int32_t px, int32_t py) {
+bool TDIBBox::HitTestCel(const TBal* bal, int32_t cel, int32_t x, int32_t y, int32_t px,
+                         int32_t py) {
     if (!bal)
         return false;
     const TDBLEntry* e = bal->Pictures.GetEntry(cel);
@@ -333,7 +336,7 @@ bool TDIBBox::HitTestCel(TBal* bal, int32_t cel, int32_t x, int32_t y, int32_t p
     return left <= px && px < left + h->biWidth && top <= py && py < top + h->biHeight;
 }
 
-bool TDIBBox::HitTestPattern(TBal* bal, int32_t pattern, int32_t x, int32_t y, int32_t px,
+bool TDIBBox::HitTestPattern(const TBal* bal, int32_t pattern, int32_t x, int32_t y, int32_t px,
                              int32_t py) {
     if (!bal || pattern < 0 || pattern >= bal->Animation.GetPatternCount())
         return false;
@@ -346,7 +349,7 @@ bool TDIBBox::HitTestPattern(TBal* bal, int32_t pattern, int32_t x, int32_t y, i
     return false;
 }
 
-int TDIBBox::FindPatternPart(TBal* bal, int32_t pattern, int32_t px, int32_t py) {
+int TDIBBox::FindPatternPart(const TBal* bal, int32_t pattern, int32_t px, int32_t py) {
     if (!bal || pattern < 0 || pattern >= bal->Animation.GetPatternCount())
         return -1;
     const TAnm& anm = bal->Animation;
