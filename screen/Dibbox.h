@@ -211,7 +211,7 @@ public:
     tagTXTLAYOUT DefaultLayout; // named "Default", never in Layouts
     tagTXTLAYOUT* CurrentLayout = &DefaultLayout;
     std::unique_ptr<TFont> Font = std::make_unique<TFont>();
-    std::unique_ptr<TFontCash> FontCash;
+    std::shared_ptr<TFontCash> FontCash; // the default cache, shared with its layouts
 
     // ---- Movies (Dibbox_Movie.cpp)
     // Frames go straight to the window's client area, never through the back

@@ -102,62 +102,33 @@ void TDIBBox::SelectFirstTextLayout(tagTXTLAYOUT* fallback) {
     }
 }
 
-namespace {
-
-// Frees a layout's own cache. Layouts that borrowed it move to replacement
-// when their font is the replacement's, else to no cache, so that no layout
-// keeps a freed cache.
-void ReleaseOwnCache(tagTXTLAYOUT* owner, TFontCash* replacement,
-                     std::vector<std::unique_ptr<tagTXTLAYOUT>>& layouts,
-                     tagTXTLAYOUT& defaultLayout) {
-    if (!owner->OwnsCache || !owner->FontCash)
-        return;
-    TFontCash* old = owner->FontCash;
-    auto repoint = [&](tagTXTLAYOUT* l) {
-        if (l == owner || l->FontCash != old)
-            return;
-        l->FontCash =
-            replacement && l->Font->SameFaceAndHeight(replacement->Font) ? replacement : nullptr;
-        l->OwnsCache = 0;
-    };
-    for (auto& l : layouts)
-        repoint(l.get());
-    repoint(&defaultLayout);
-    delete old;
-    owner->FontCash = nullptr;
-    owner->OwnsCache = 0;
-}
-
-} // namespace
-
 void TDIBBox::CreateFontCash(int capacity) {
-    std::unique_ptr<TFontCash> old = std::move(FontCash);
-    FontCash = std::make_unique<TFontCash>(Glyphs);
+    const std::shared_ptr<TFontCash> old = std::move(FontCash);
+    FontCash = std::make_shared<TFontCash>(Glyphs);
     FontCash->SetFont(Font.get());
     FontCash->SetCapacity(capacity);
-    auto adopt = [&](tagTXTLAYOUT* l) {
-        if (l->Font->SameFaceAndHeight(*Font)) {
-            ReleaseOwnCache(l, FontCash.get(), Layouts, DefaultLayout);
-            l->FontCash = FontCash.get();
-            l->OwnsCache = 0;
-        } else if (old && l->FontCash == old.get()) {
+    auto adopt = [&](tagTXTLAYOUT& l) {
+        if (l.Font->SameFaceAndHeight(*Font)) {
+            l.FontCash = FontCash;
+            l.OwnsCache = 0;
+        } else if (old && l.FontCash == old) {
             // The old default cache goes; this layout's font no longer fits
             // the new one, so its characters are rendered each time.
-            l->FontCash = nullptr;
+            l.FontCash = nullptr;
         }
     };
     for (auto& l : Layouts)
-        adopt(l.get());
-    if (old && DefaultLayout.FontCash == old.get())
-        adopt(&DefaultLayout);
+        adopt(*l);
+    if (old && DefaultLayout.FontCash == old)
+        adopt(DefaultLayout);
 }
 
 void TDIBBox::AttachFontCash(tagTXTLAYOUT* layout, int capacity) {
     if (!layout)
         return;
+    // A cache the layout gives up here stays with the layouts that borrowed it.
     if (FontCash && layout->Font->SameFaceAndHeight(FontCash->Font)) {
-        ReleaseOwnCache(layout, FontCash.get(), Layouts, DefaultLayout);
-        layout->FontCash = FontCash.get();
+        layout->FontCash = FontCash;
         layout->OwnsCache = 0;
         return;
     }
@@ -165,19 +136,15 @@ void TDIBBox::AttachFontCash(tagTXTLAYOUT* layout, int capacity) {
         if (other.get() == layout || !other->Font->SameFaceAndHeight(*layout->Font))
             continue;
         // The other layout borrows this one's cache: it stays as it is.
-        if (layout->OwnsCache && other->FontCash == layout->FontCash)
-            return;
-        TFontCash* shared = other->FontCash;
-        ReleaseOwnCache(layout, shared, Layouts, DefaultLayout);
-        layout->FontCash = shared;
-        layout->OwnsCache = 0;
+        if (!layout->OwnsCache || other->FontCash != layout->FontCash) {
+            layout->FontCash = other->FontCash;
+            layout->OwnsCache = 0;
+        }
         return;
     }
-    auto cache = std::make_unique<TFontCash>(Glyphs);
-    cache->SetFont(layout->Font.get());
-    cache->SetCapacity(capacity);
-    ReleaseOwnCache(layout, cache.get(), Layouts, DefaultLayout);
-    layout->FontCash = cache.release();
+    layout->FontCash = std::make_shared<TFontCash>(Glyphs);
+    layout->FontCash->SetFont(layout->Font.get());
+    layout->FontCash->SetCapacity(capacity);
     layout->OwnsCache = 1;
 }
 
@@ -223,8 +190,6 @@ void TDIBBox::ClearTextLayouts() {
             CurrentLayout = &DefaultLayout;
             CurrentLayoutIndex = -1;
         }
-        if (l->OwnsCache && DefaultLayout.FontCash == l->FontCash)
-            DefaultLayout.FontCash = nullptr;
     }
     Layouts.clear();
 }
