@@ -3,6 +3,7 @@
 // is checked against the bytes that are really there before anything is
 // allocated, and nothing is read past the record's file or entry.
 #include "platform/ByteIO.h"
+#include "platform/RowStride.h"
 #include "resource/Dibunit.h"
 #include "resource/JpegDecoder.h"
 #include "resource/Tx04.h"
@@ -158,7 +159,7 @@ bool TDIBUnit::LoadImage(THandle h, uint32_t size, bool close) {
     // Top-down pictures and absurd sizes do not occur in the game's data.
     if (b.biWidth < 0 || b.biHeight < 0 || b.biWidth > kMaxSide || b.biHeight > kMaxSide)
         return fail();
-    const int32_t stride = (b.biWidth * bytesPerPixel + 3) & ~3;
+    const auto stride = static_cast<int32_t>(RowStride(b.biWidth, b.biBitCount));
     const size_t pixelBytes = static_cast<size_t>(stride) * static_cast<size_t>(b.biHeight);
     if (pixelBytes > kMaxPixelBytes || r.OffBits > available)
         return fail();

@@ -1,3 +1,4 @@
+#include "platform/RowStride.h"
 #include "platform/ShiftJis.h"
 #include "screen/Dibbox.h"
 #include "screen/RowWalk.h"
@@ -22,13 +23,9 @@ uint16_t WaitOf(const TAnmStep& s) {
     return static_cast<uint16_t>(s[2]);
 }
 
-int32_t CelStride(const TBitmapInfoHeader& h) {
-    return h.biBitCount == 8 ? (h.biWidth + 3) & ~3 : h.biWidth * 4;
-}
-
 // A cel's rows from its top one down: the last in its bottom-up data.
-TRowCursor<const uint8_t> CelRows(const uint8_t* bits, const TBitmapInfoHeader& h,
-                                  ptrdiff_t stride) {
+TRowCursor<const uint8_t> CelRows(const uint8_t* bits, const TBitmapInfoHeader& h) {
+    const auto stride = static_cast<ptrdiff_t>(RowStride(h.biWidth, h.biBitCount));
     return {bits + static_cast<ptrdiff_t>(h.biHeight - 1) * stride, stride};
 }
 
@@ -229,7 +226,7 @@ void TDIBBox::DrawCel(TDIBUnit* dst, const TBal* bal, int32_t cel, int32_t x, in
                 d[2] = pal[i * 4 + 2];
             }
         },
-        RowsOf(dst, x, y), CelRows(bits, h, CelStride(h)));
+        RowsOf(dst, x, y), CelRows(bits, h));
 }
 
 void TDIBBox::DrawCel32(TDIBUnit* dst, const TBitmapInfoHeader* info, const uint8_t* bits,
@@ -260,7 +257,7 @@ void TDIBBox::DrawCel32(TDIBUnit* dst, const TBitmapInfoHeader* info, const uint
                 d[2] = static_cast<uint8_t>(ma[src[2]] + mb[d[2]]);
             }
         },
-        RowsOf(dst, x, y), CelRows(bits, *info, ptrdiff_t{info->biWidth} * 4));
+        RowsOf(dst, x, y), CelRows(bits, *info));
 }
 
 void TDIBBox::EraseCel(TDIBUnit* dst, const TDIBUnit* bg, const TBal* bal, int32_t cel, int32_t x,
@@ -301,7 +298,7 @@ void TDIBBox::EraseCel(TDIBUnit* dst, const TDIBUnit* bg, const TBal* bal, int32
             }
             ++r;
         },
-        CelRows(view.Bits, h, CelStride(h)));
+        CelRows(view.Bits, h));
 }
 
 void TDIBBox::DrawPattern(TDIBUnit* dst, const TBal* bal, int32_t pattern, int32_t x, int32_t y) {

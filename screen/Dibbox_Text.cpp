@@ -18,10 +18,6 @@ int PaletteIndex(int32_t i) {
     return static_cast<int>(static_cast<uint32_t>(i) & 15u);
 }
 
-uint32_t RoundUp4(uint32_t n) {
-    return (n + 3) & ~3u;
-}
-
 TTextSurface SurfaceOf(TDIBUnit* u) {
     if (!u)
         return {};
@@ -500,7 +496,8 @@ int CachedPass(TDIBBox& box, TPass pass, const TGlyphMetrics* metrics, TDIBUnit*
                     d[3] = 255;
             }
         },
-        RowsOf(target, p->X, p->Y), GlyphRows(box.GlyphBits, RoundUp4(w)));
+        RowsOf(target, p->X, p->Y),
+        GlyphRows(box.GlyphBits, GlyphRowBytes(TGlyphFormat::Gray8, w)));
     return p->X;
 }
 
