@@ -140,20 +140,10 @@ void TDIBBox::BlendDraw(TDIBUnit* dst, const TDIBUnit* src, const TDIBUnit* bg, 
             const uint8_t* bp = b + shift * bg->BytesPerPixel;
             if (srcAlpha) {
                 // The alpha byte only decides whether the pixel shows at all.
-                for (int32_t i = 0; i < count; ++i) {
-                    const uint8_t alpha = sp[3];
-                    if (alpha == 0 || rowA[alpha] == 0) {
-                        dp[0] = bp[0];
-                        dp[1] = bp[1];
-                        dp[2] = bp[2];
-                    } else {
-                        dp[0] = static_cast<uint8_t>(rowA[sp[0]] + rowB[bp[0]]);
-                        dp[1] = static_cast<uint8_t>(rowA[sp[1]] + rowB[bp[1]]);
-                        dp[2] = static_cast<uint8_t>(rowA[sp[2]] + rowB[bp[2]]);
-                    }
-                    sp += srcStep;
-                    dp += dstStep;
-                    bp += bgStep;
+                for (int32_t i = 0; i < count; ++i, sp += srcStep, dp += dstStep, bp += bgStep) {
+                    const bool hidden = sp[3] == 0 || rowA[sp[3]] == 0;
+                    for (int k = 0; k < 3; ++k)
+                        dp[k] = hidden ? bp[k] : static_cast<uint8_t>(rowA[sp[k]] + rowB[bp[k]]);
                 }
             } else if (UseMMX) {
                 BlendRowMMX(sp, dp, bp, srcStep, dstStep, bgStep, opacity, count);
