@@ -279,6 +279,7 @@ public:
     // Steps one animation may run in one frame before it counts as looping
     // without end and is stopped.
     static constexpr int kMaxStepsPerFrame = 4096;
+    // Bundles loaded by name, shared with the animations that show them.
     std::vector<std::shared_ptr<TBal>> Bundles;
     TRandom Random;
 
