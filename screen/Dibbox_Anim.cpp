@@ -24,8 +24,9 @@ uint16_t WaitOf(const TAnmStep& s) {
 }
 
 // A cel's rows from its top one down: the last in its bottom-up data.
-TRowCursor<const uint8_t> CelRows(const uint8_t* bits, const TBitmapInfoHeader& h) {
-    const auto stride = static_cast<ptrdiff_t>(RowStride(h.biWidth, h.biBitCount));
+TRowCursor<const uint8_t> CelRows(const uint8_t* bits, const TBitmapInfoHeader& h,
+                                  int32_t bitsPerPixel) {
+    const auto stride = static_cast<ptrdiff_t>(RowStride(h.biWidth, bitsPerPixel));
     return {bits + static_cast<ptrdiff_t>(h.biHeight - 1) * stride, stride};
 }
 
@@ -226,7 +227,7 @@ void TDIBBox::DrawCel(TDIBUnit* dst, const TBal* bal, int32_t cel, int32_t x, in
                 d[2] = pal[i * 4 + 2];
             }
         },
-        RowsOf(dst, x, y), CelRows(bits, h));
+        RowsOf(dst, x, y), CelRows(bits, h, h.biBitCount));
 }
 
 void TDIBBox::DrawCel32(TDIBUnit* dst, const TBitmapInfoHeader* info, const uint8_t* bits,
@@ -257,7 +258,7 @@ void TDIBBox::DrawCel32(TDIBUnit* dst, const TBitmapInfoHeader* info, const uint
                 d[2] = static_cast<uint8_t>(ma[src[2]] + mb[d[2]]);
             }
         },
-        RowsOf(dst, x, y), CelRows(bits, *info));
+        RowsOf(dst, x, y), CelRows(bits, *info, 32));
 }
 
 void TDIBBox::EraseCel(TDIBUnit* dst, const TDIBUnit* bg, const TBal* bal, int32_t cel, int32_t x,
@@ -298,7 +299,7 @@ void TDIBBox::EraseCel(TDIBUnit* dst, const TDIBUnit* bg, const TBal* bal, int32
             }
             ++r;
         },
-        CelRows(view.Bits, h));
+        CelRows(view.Bits, h, h.biBitCount));
 }
 
 void TDIBBox::DrawPattern(TDIBUnit* dst, const TBal* bal, int32_t pattern, int32_t x, int32_t y) {
