@@ -53,7 +53,7 @@ TDIBBox& Box() {
     return *box;
 }
 
-void PlaySequences(TDIBBox& box, TBal* bal) {
+void PlaySequences(TDIBBox& box, const std::shared_ptr<TBal>& bal) {
     const int sequences = bal->SequenceCount;
     for (int first = 0; first < std::max(sequences, 1); first += kAnimations) {
         std::array<std::unique_ptr<SOANM>, kAnimations> anims;
@@ -82,7 +82,7 @@ void PlaySequences(TDIBBox& box, TBal* bal) {
     }
 }
 
-void DrawDirectly(TDIBBox& box, TBal* bal) {
+void DrawDirectly(TDIBBox& box, const TBal* bal) {
     TDIBUnit* screen = box.Screen.get();
     const int cels = std::min(bal->Pictures.Count, kMaxDirect);
     for (int cel = -1; cel <= cels; ++cel)
@@ -116,9 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (h == kInvalidHandle)
         return 0;
     TDIBBox& box = Box();
-    TBal* bal = box.LoadBal(h, "fuzz.bal");
+    const std::shared_ptr<TBal> bal = box.LoadBal(h, "fuzz.bal");
     PlaySequences(box, bal);
-    DrawDirectly(box, bal);
+    DrawDirectly(box, bal.get());
     box.Bundles.clear();
     return 0;
 }

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the sprite bundle reader and walks what it read:
 // nothing may read outside the picture library's data.
 #include "platform/ReadStream.h"
+#include "platform/RowStride.h"
 #include "resource/Bal.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t* bits = bal->Pictures.GetBits(i);
         const uint8_t* pal = bal->Pictures.GetPalette(i);
         if (info && bits && pal) {
-            size_t stride = info->biBitCount == 8 ? (info->biWidth + 3) & ~3 : info->biWidth * 4;
+            const auto stride = static_cast<size_t>(RowStride(info->biWidth, info->biBitCount));
             sum += bits[stride * info->biHeight - 1] + pal[1023];
         }
     }

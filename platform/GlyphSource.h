@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/Font.h"
+#include "platform/RowStride.h"
 
 #include <cstdint>
 #include <string_view>
@@ -51,7 +52,7 @@ constexpr uint32_t kGdiError = 0xFFFFFFFFu;
 
 // Bytes of one glyph row in a format.
 constexpr uint32_t GlyphRowBytes(TGlyphFormat f, uint32_t width) {
-    return f == TGlyphFormat::Gray8 ? (width + 3) & ~3u : ((width + 31) / 32) * 4;
+    return static_cast<uint32_t>(RowStride(width, f == TGlyphFormat::Gray8 ? 8 : 1));
 }
 
 // A 24- or 32-bit image that plain text is drawn into: blue, green, red

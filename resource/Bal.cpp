@@ -9,11 +9,6 @@
 TBal::TBal() = default;
 TBal::~TBal() = default;
 
-void TBal::Release() {
-    if (--RefCount <= 0)
-        delete this;
-}
-
 bool TBal::LoadFromHandle(THandle h) {
     THandleStream in(h, true);
     return LoadFromStream(*in);

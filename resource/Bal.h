@@ -1,6 +1,7 @@
-// "BAL0" sprite bundle: ANM animation data and a DB0 picture library,
-// shared by reference count between the screen manager's list and the
-// running animations.
+// "BAL0" sprite bundle: ANM animation data and a DB0 picture library. A
+// bundle is shared through std::shared_ptr by the screen manager's list and
+// the running animations; one that a loaded save re-creates is held by its
+// animation alone.
 #pragma once
 
 #include "platform/Files.h"
@@ -18,9 +19,6 @@ public:
     TBal(const TBal&) = delete;
     TBal& operator=(const TBal&) = delete;
 
-    void AddRef() { ++RefCount; }
-    // Gives back a reference; the last one destroys the bundle.
-    void Release();
     // Reads a bundle at the stream's position; the handle form reads from
     // the handle's position to the file's end and closes the handle.
     bool LoadFromStream(TReadStream& in);
@@ -33,7 +31,6 @@ public:
     int32_t PatternCount = 0;
     int32_t SequenceCount = 0;
     std::string Name;
-    int32_t RefCount = 1;
     TDBL Pictures;
     TAnm Animation;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/ByteIO.h"
 #include "platform/Log.h"
+#include "platform/RowStride.h"
 
 #include <cstring>
 
@@ -79,9 +80,7 @@ bool TDBL::LoadFromStream(TReadStream& in) {
             bh.biHeight > 0x8000 || (bh.biBitCount != 8 && bh.biBitCount != 32) ||
             bh.biSize > 0x10000)
             continue;
-        const size_t stride = bh.biBitCount == 8
-                                  ? (static_cast<size_t>(bh.biWidth) + 3) & ~size_t(3)
-                                  : static_cast<size_t>(bh.biWidth) * 4;
+        const auto stride = static_cast<size_t>(RowStride(bh.biWidth, bh.biBitCount));
         c.PaletteOffset = static_cast<size_t>(off) + kFileHeader + bh.biSize;
         c.BitsOffset = static_cast<size_t>(off) + kPixelsAt;
         if (bytes.Fits(c.PaletteOffset, 1024) &&

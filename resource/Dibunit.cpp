@@ -1,5 +1,7 @@
 #include "resource/Dibunit.h"
 
+#include "platform/RowStride.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -76,7 +78,7 @@ void TDIBUnit::CreateBlank(int32_t width, int32_t height, int32_t bits) {
     BytesPerPixel = bytesPerPixel;
     HasAlpha = bytesPerPixel == 4;
     AlphaBytes = 0;
-    Stride = (width * BytesPerPixel + 3) & ~3;
+    Stride = static_cast<int32_t>(RowStride(width, BytesPerPixel * 8));
     // Every blank unit the game makes is 24-bit; other depths get a header of
     // their own bit count so that readers of the header see what is stored.
     FillBlankHeader(Info.Header, width, height, Stride);
@@ -121,7 +123,7 @@ std::unique_ptr<TDIBUnit> TDIBUnit::CreateScaled(int32_t width, int32_t height) 
         return u;
     u->Width = width;
     u->Height = height;
-    u->Stride = (width * BytesPerPixel + 3) & ~3;
+    u->Stride = static_cast<int32_t>(RowStride(width, BytesPerPixel * 8));
     u->Info.Header.biWidth = width;
     u->Info.Header.biHeight = height;
     u->Info.Header.biSizeImage = static_cast<uint32_t>(height) * static_cast<uint32_t>(u->Stride);

@@ -1,6 +1,6 @@
 // The one image type of the program: a bottom-up device-independent bitmap
 // of 8, 16, 24 or 32 bits with its header and colour table, a name, a drawing
-// position, the placement of its last clipped draw and a dirty rectangle.
+// position, the placement of its last stored clip and a dirty rectangle.
 #pragma once
 
 #include "platform/Files.h"
@@ -115,6 +115,8 @@ public:
     std::string SecondName;
     int32_t X = 0;
     int32_t Y = 0;
+    // Stored by the screen manager's ClipPlace and ClipPlaceRect only: its
+    // drawing operations take their placement as a value.
     int32_t PlacedX = 0;
     int32_t PlacedY = 0;
     TRect SrcRect;

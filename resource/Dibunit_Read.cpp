@@ -4,6 +4,7 @@
 // allocated; the stream's bound is the record's file or entry.
 #include "platform/ByteIO.h"
 #include "platform/Log.h"
+#include "platform/RowStride.h"
 #include "resource/Dibunit.h"
 #include "resource/JpegDecoder.h"
 #include "resource/Tx04.h"
@@ -117,7 +118,7 @@ bool TDIBUnit::LoadFromStream(TReadStream& in, bool jpeg) {
     // Top-down pictures and absurd sizes do not occur in the game's data.
     if (b.biWidth < 0 || b.biHeight < 0 || b.biWidth > kMaxSide || b.biHeight > kMaxSide)
         return fail("top-down, or more than 16384 pixels a side");
-    const int32_t stride = (b.biWidth * bytesPerPixel + 3) & ~3;
+    const auto stride = static_cast<int32_t>(RowStride(b.biWidth, b.biBitCount));
     const size_t pixelBytes = static_cast<size_t>(stride) * static_cast<size_t>(b.biHeight);
     if (pixelBytes > kMaxPixelBytes)
         return fail("more than 128 MiB of pixels");

@@ -1,5 +1,7 @@
 #include "resource/JpegDecoder.h"
 
+#include "platform/RowStride.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -53,7 +55,7 @@ bool Decode(jpeg_decompress_struct& cinfo, TJpegError& err, jpeg_progress_mgr& p
 
     const int64_t width = cinfo.output_width;
     const int64_t height = cinfo.output_height;
-    const int64_t stride = (3 * width + 3) & ~int64_t{3};
+    const int64_t stride = RowStride(width, 24);
     if (width <= 0 || height <= 0 || width > TDIBUnit::kMaxSide || height > TDIBUnit::kMaxSide ||
         static_cast<uint64_t>(stride * height) > TDIBUnit::kMaxPixelBytes) {
         jpeg_destroy_decompress(&cinfo);

@@ -18,6 +18,28 @@
 
 namespace {
 
+// The vector loops of each span, by level. Each covers whole blocks from the
+// start and returns where it stopped; the plain loop does the rest.
+struct TRoundedLoops;
+struct TTruncatedLoops;
+struct TRuleBlendLoops;
+struct TRuleWipeLoops;
+struct TAlphaOverLoops;
+
+// Runs the vector loop of the level, if it has one, and returns where the
+// plain loop takes over: 0 without vector instructions.
+template <class Loops, class... Args> size_t VectorPart(TSimdLevel level, Args... args) {
+#if POMU_BLEND_X86
+    if (level == TSimdLevel::Avx2)
+        return Loops::Avx2(args...);
+    if (level == TSimdLevel::Ssse3)
+        return Loops::Ssse3(args...);
+#endif
+    (void)level;
+    ((void)args, ...);
+    return 0;
+}
+
 #if POMU_BLEND_X86
 
 // ---- Byte shuffles over 16 pixels (48 colour bytes)
@@ -431,6 +453,17 @@ size_t AlphaOverAvx2(uint8_t* dst, const uint8_t* bg, const uint8_t* overlay, si
     return p;
 }
 
+template <auto Avx2Loop, auto Ssse3Loop> struct TLoops {
+    static constexpr auto Avx2 = Avx2Loop;
+    static constexpr auto Ssse3 = Ssse3Loop;
+};
+
+struct TRoundedLoops : TLoops<SpanRoundedAvx2, SpanRoundedSse2> {};
+struct TTruncatedLoops : TLoops<SpanTruncatedAvx2, SpanTruncatedSse2> {};
+struct TRuleBlendLoops : TLoops<RuleBlendAvx2, RuleBlendSsse3> {};
+struct TRuleWipeLoops : TLoops<RuleWipeAvx2, RuleWipeSsse3> {};
+struct TAlphaOverLoops : TLoops<AlphaOverAvx2, AlphaOverSsse3> {};
+
 #endif // POMU_BLEND_X86
 
 // The bytes a span of count pixels covers: with every other pixel, from the
@@ -474,15 +507,7 @@ void BlendSpanRounded(uint8_t* dst, const uint8_t* a, const uint8_t* b, size_t c
     if (count == 0)
         return;
     const size_t n = SpanBytes(count, everyOther);
-    size_t i = 0;
-#if POMU_BLEND_X86
-    if (level == TSimdLevel::Avx2)
-        i = SpanRoundedAvx2(dst, a, b, n, alphaA, alphaB, everyOther);
-    else if (level == TSimdLevel::Ssse3)
-        i = SpanRoundedSse2(dst, a, b, n, alphaA, alphaB, everyOther);
-#else
-    (void)level;
-#endif
+    size_t i = VectorPart<TRoundedLoops>(level, dst, a, b, n, alphaA, alphaB, everyOther);
     for (; i < n; ++i)
         if (Blended(i, everyOther))
             dst[i] = static_cast<uint8_t>(MulRound(alphaA, a[i]) + MulRound(alphaB, b[i]));
@@ -493,15 +518,7 @@ void BlendSpanTruncated(uint8_t* dst, const uint8_t* a, const uint8_t* b, size_t
     if (count == 0)
         return;
     const size_t n = SpanBytes(count, everyOther);
-    size_t i = 0;
-#if POMU_BLEND_X86
-    if (level == TSimdLevel::Avx2)
-        i = SpanTruncatedAvx2(dst, a, b, n, alpha, everyOther);
-    else if (level == TSimdLevel::Ssse3)
-        i = SpanTruncatedSse2(dst, a, b, n, alpha, everyOther);
-#else
-    (void)level;
-#endif
+    size_t i = VectorPart<TTruncatedLoops>(level, dst, a, b, n, alpha, everyOther);
     const uint32_t beta = 255 - alpha;
     for (; i < n; ++i)
         if (Blended(i, everyOther))
@@ -511,15 +528,7 @@ void BlendSpanTruncated(uint8_t* dst, const uint8_t* a, const uint8_t* b, size_t
 void RuleBlendPixels24(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uint8_t* mask,
                        size_t count, int32_t offset, TSimdLevel level) {
     offset = offset < -255 ? -255 : (offset > 255 ? 255 : offset);
-    size_t p = 0;
-#if POMU_BLEND_X86
-    if (level == TSimdLevel::Avx2)
-        p = RuleBlendAvx2(dst, src, bg, mask, count, offset);
-    else if (level == TSimdLevel::Ssse3)
-        p = RuleBlendSsse3(dst, src, bg, mask, count, offset);
-#else
-    (void)level;
-#endif
+    size_t p = VectorPart<TRuleBlendLoops>(level, dst, src, bg, mask, count, offset);
     for (; p < count; ++p) {
         int32_t c = mask[p] + offset;
         c = c < 0 ? 0 : (c > 255 ? 255 : c);
@@ -541,15 +550,7 @@ void RuleWipePixels24(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const
             std::memmove(dst, from, 3 * count);
         return;
     }
-    size_t p = 0;
-#if POMU_BLEND_X86
-    if (level == TSimdLevel::Avx2)
-        p = RuleWipeAvx2(dst, src, bg, mask, count, threshold, above);
-    else if (level == TSimdLevel::Ssse3)
-        p = RuleWipeSsse3(dst, src, bg, mask, count, threshold, above);
-#else
-    (void)level;
-#endif
+    size_t p = VectorPart<TRuleWipeLoops>(level, dst, src, bg, mask, count, threshold, above);
     for (; p < count; ++p) {
         const uint32_t m = mask[p];
         const uint8_t* from = (above ? m > threshold : m < threshold) ? src : bg;
@@ -562,15 +563,7 @@ void RuleWipePixels24(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const
 
 void AlphaOverPixels24(uint8_t* dst, const uint8_t* bg, const uint8_t* overlay, size_t count,
                        TSimdLevel level) {
-    size_t p = 0;
-#if POMU_BLEND_X86
-    if (level == TSimdLevel::Avx2)
-        p = AlphaOverAvx2(dst, bg, overlay, count);
-    else if (level == TSimdLevel::Ssse3)
-        p = AlphaOverSsse3(dst, bg, overlay, count);
-#else
-    (void)level;
-#endif
+    size_t p = VectorPart<TAlphaOverLoops>(level, dst, bg, overlay, count);
     for (; p < count; ++p) {
         const uint8_t* o = overlay + 4 * p;
         const uint32_t a = o[3];

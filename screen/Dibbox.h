@@ -18,6 +18,7 @@
 #include "resource/Dibunit.h"
 #include "resource/Mbf.h"
 #include "screen/Fontcash.h"
+#include "screen/Placement.h"
 #include "screen/Soanm.h"
 #include "screen/Txtlayout.h"
 
@@ -85,37 +86,47 @@ public:
     int32_t OutlineColor = 0;
 
     // ---- Clipping and copies (Dibbox_Copy.cpp)
-    // Clips src placed at (x, y) in dst and stores the visible part: the
-    // source rectangle and placed position in src, the destination rectangle
-    // in dst. The back buffer's dirty rectangle grows by the destination
-    // rectangle (right and bottom exclusive). False when nothing is visible.
+    // The placement of src drawn at (x, y) into dst, cut at dst's edges (on
+    // the back buffer at the clip override's right and bottom when it is on).
+    // The back buffer's dirty rectangle grows by the covered area (right and
+    // bottom exclusive) when dst is the back buffer; nothing else is written.
+    // Nothing when no pixel is visible.
+    std::optional<TPlacement> Place(const TDIBUnit* dst, const TDIBUnit* src, int32_t x, int32_t y);
+    // The same for the part of src given by rect (right and bottom
+    // inclusive), which must lie in src; a part running past dst's right or
+    // bottom edge is refused, not cut.
+    std::optional<TPlacement> PlaceRect(const TDIBUnit* dst, const TDIBUnit* src, const TRect& rect,
+                                        int32_t x, int32_t y);
+    // Place and PlaceRect, storing the visible part in the units: the source
+    // rectangle and placed position in src, the destination rectangle in dst.
+    // False when nothing is visible (nothing is stored then).
     bool ClipPlace(TDIBUnit* dst, TDIBUnit* src, int32_t x, int32_t y);
-    // The same for the part of src given by rect (right and bottom inclusive).
     bool ClipPlaceRect(TDIBUnit* dst, TDIBUnit* src, const TRect& rect, int32_t x, int32_t y);
     // Pixel (x, y) counted from the top-left; null outside the image.
     static uint8_t* PixelAddress(const TDIBUnit* unit, int32_t x, int32_t y);
     // The operations below take null for the back buffer where noted in
     // their definitions; arguments that do not fit make them do nothing.
-    void Draw(TDIBUnit* dst, TDIBUnit* src, int32_t x, int32_t y);
+    void Draw(TDIBUnit* dst, const TDIBUnit* src, int32_t x, int32_t y);
     // area: Left, Top = x, y of the area in src; Right, Bottom = its width, height.
-    void CopyRect(TDIBUnit* dst, int32_t dx, int32_t dy, TDIBUnit* src, const TRect& area);
-    void GrabRect(TDIBUnit* dst, TDIBUnit* src, const TRect& rect);
-    void RestoreUnitArea(TDIBUnit* dst, TDIBUnit* bg, TDIBUnit* unit, int32_t x, int32_t y);
-    void DrawHalfBright(TDIBUnit* dst, TDIBUnit* src, int32_t x, int32_t y);
-    void DrawHalfBrightRect(TDIBUnit* dst, TDIBUnit* src, const TRect& rect);
+    void CopyRect(TDIBUnit* dst, int32_t dx, int32_t dy, const TDIBUnit* src, const TRect& area);
+    void GrabRect(TDIBUnit* dst, const TDIBUnit* src, const TRect& rect);
+    void RestoreUnitArea(TDIBUnit* dst, const TDIBUnit* bg, const TDIBUnit* unit, int32_t x,
+                         int32_t y);
+    void DrawHalfBright(TDIBUnit* dst, const TDIBUnit* src, int32_t x, int32_t y);
+    void DrawHalfBrightRect(TDIBUnit* dst, const TDIBUnit* src, const TRect& rect);
     void Fill(TDIBUnit* unit, uint8_t red, uint8_t green, uint8_t blue);
     void Negative(TDIBUnit* unit);
     // colour is 0x00RRGGBB.
     void DrawHLine(TDIBUnit* unit, int32_t x, int32_t y, int32_t count, uint32_t colour);
-    void ShiftRow(TDIBUnit* dst, TDIBUnit* src, int32_t row, int32_t offset);
-    void Mosaic(TDIBUnit* dst, TDIBUnit* src, int32_t n);
+    void ShiftRow(TDIBUnit* dst, const TDIBUnit* src, int32_t row, int32_t offset);
+    void Mosaic(TDIBUnit* dst, const TDIBUnit* src, int32_t n);
     // colour is a COLORREF, 0x00BBGGRR.
     void SetPen(int32_t style, int32_t width, uint32_t colour);
     void SetHollowBrush();
     void FrameRoundRect(const TRect* rect, int32_t cornerWidth, int32_t cornerHeight);
-    // The per-pixel alpha rows of Draw for a source with alpha, after a
-    // successful ClipPlace(dst, src, ...).
-    void DrawAlphaRows(TDIBUnit* dst, TDIBUnit* src);
+    // The per-pixel alpha rows of Draw for a source with alpha, over a
+    // placement of src in dst.
+    void DrawAlphaRows(TDIBUnit* dst, const TDIBUnit* src, const TPlacement& placement);
 
     struct TPen {
         int32_t Style = 0;
@@ -138,24 +149,25 @@ public:
     // dst = src over bg with the opacity (0..255); src placed at (x, y), bg read
     // at the destination's coordinates. Modes 1 and 2 blend every other pixel,
     // odd source rows shifted one pixel right; the row routine follows UseMMX.
-    void BlendDraw(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, int32_t x, int32_t y,
+    void BlendDraw(TDIBUnit* dst, const TDIBUnit* src, const TDIBUnit* bg, int32_t x, int32_t y,
                    int32_t opacity, int32_t mode);
     // dst = src where the mask byte is below (above) the threshold, else bg;
     // src at (0, 0); the mask is read from its top-left. A null mask: nothing.
-    void RuleWipeBelow(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask,
+    void RuleWipeBelow(TDIBUnit* dst, const TDIBUnit* src, const TDIBUnit* bg, const TDIBUnit* mask,
                        uint32_t threshold);
-    void RuleWipeAbove(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask,
+    void RuleWipeAbove(TDIBUnit* dst, const TDIBUnit* src, const TDIBUnit* bg, const TDIBUnit* mask,
                        uint32_t threshold);
     // dst = src over bg with the opacity clamp(mask byte + offset, 0, 255).
     // RuleBlend2 is the same; the transitions call it with src and bg exchanged.
-    void RuleBlend(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t offset,
-                   int32_t unused = 0);
-    void RuleBlend2(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t offset,
-                    int32_t unused = 0);
+    void RuleBlend(TDIBUnit* dst, const TDIBUnit* src, const TDIBUnit* bg, const TDIBUnit* mask,
+                   int32_t offset, int32_t unused = 0);
+    void RuleBlend2(TDIBUnit* dst, const TDIBUnit* src, const TDIBUnit* bg, const TDIBUnit* mask,
+                    int32_t offset, int32_t unused = 0);
     // dst = the 32-bit overlay over bg by its own alpha, the overlay placed at
     // (x, y) of bg; dst and bg are read and written at the same coordinates and
     // must have the same size. Null arguments mean the back buffer.
-    void DrawAlpha(TDIBUnit* dst, TDIBUnit* bg, TDIBUnit* overlay, int32_t x, int32_t y);
+    void DrawAlpha(TDIBUnit* dst, const TDIBUnit* bg, const TDIBUnit* overlay, int32_t x,
+                   int32_t y);
 
     // ---- Text: glyph caches, layouts, character drawing (Dibbox_Text.cpp)
     // Glyphs come from glyphs (borrowed) instead of the installed fonts.
@@ -211,7 +223,7 @@ public:
     tagTXTLAYOUT DefaultLayout; // named "Default", never in Layouts
     tagTXTLAYOUT* CurrentLayout = &DefaultLayout;
     std::unique_ptr<TFont> Font = std::make_unique<TFont>();
-    std::unique_ptr<TFontCash> FontCash;
+    std::shared_ptr<TFontCash> FontCash; // the default cache, shared with its layouts
 
     // ---- Movies (Dibbox_Movie.cpp)
     // Frames go straight to the window's client area, never through the back
@@ -240,29 +252,35 @@ public:
 
     // ---- Sprite bundles and animation (Dibbox_Anim.cpp)
     // A null destination is the back buffer.
-    TBal* LoadBal(THandle h, const std::string& name);
-    TBal* FindBal(const std::string& name);
+    // The list and the animations given a bundle share it: clearing the list
+    // leaves every animation's bundle alive.
+    std::shared_ptr<TBal> LoadBal(THandle h, const std::string& name);
+    std::shared_ptr<TBal> FindBal(const std::string& name) const;
     bool StepAnimation(SOANM& anim);
     void EraseAnimation(SOANM& anim);
     void ResetAnimation(SOANM& anim);
     void ResumeAnimation(SOANM& anim);
     bool HitTestAnimation(const SOANM& anim, int32_t px, int32_t py);
-    void DrawCel(TDIBUnit* dst, TBal* bal, int32_t cel, int32_t x, int32_t y);
+    void DrawCel(TDIBUnit* dst, const TBal* bal, int32_t cel, int32_t x, int32_t y);
     void DrawCel32(TDIBUnit* dst, const TBitmapInfoHeader* info, const uint8_t* bits, int32_t x,
                    int32_t y);
-    void EraseCel(TDIBUnit* dst, TDIBUnit* bg, TBal* bal, int32_t cel, int32_t x, int32_t y);
-    void DrawPattern(TDIBUnit* dst, TBal* bal, int32_t pattern, int32_t x, int32_t y);
-    void DrawPatternByName(TDIBUnit* dst, TBal* bal, const std::string& name, int32_t x, int32_t y);
-    void ErasePatternByName(TDIBUnit* dst, TDIBUnit* bg, TBal* bal, const std::string& name,
-                            int32_t x, int32_t y);
-    bool HitTestCel(TBal* bal, int32_t cel, int32_t x, int32_t y, int32_t px, int32_t py);
-    bool HitTestPattern(TBal* bal, int32_t pattern, int32_t x, int32_t y, int32_t px, int32_t py);
-    int FindPatternPart(TBal* bal, int32_t pattern, int32_t px, int32_t py);
+    void EraseCel(TDIBUnit* dst, const TDIBUnit* bg, const TBal* bal, int32_t cel, int32_t x,
+                  int32_t y);
+    void DrawPattern(TDIBUnit* dst, const TBal* bal, int32_t pattern, int32_t x, int32_t y);
+    void DrawPatternByName(TDIBUnit* dst, const TBal* bal, const std::string& name, int32_t x,
+                           int32_t y);
+    void ErasePatternByName(TDIBUnit* dst, const TDIBUnit* bg, const TBal* bal,
+                            const std::string& name, int32_t x, int32_t y);
+    bool HitTestCel(const TBal* bal, int32_t cel, int32_t x, int32_t y, int32_t px, int32_t py);
+    bool HitTestPattern(const TBal* bal, int32_t pattern, int32_t x, int32_t y, int32_t px,
+                        int32_t py);
+    int FindPatternPart(const TBal* bal, int32_t pattern, int32_t px, int32_t py);
 
     // Steps one animation may run in one frame before it counts as looping
     // without end and is stopped.
     static constexpr int kMaxStepsPerFrame = 4096;
-    std::vector<std::unique_ptr<TBal>> Bundles;
+    // Bundles loaded by name, shared with the animations that show them.
+    std::vector<std::shared_ptr<TBal>> Bundles;
     TRandom Random;
 
     // ---- Image banks (Dibbox_Banks.cpp)

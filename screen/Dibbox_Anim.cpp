@@ -1,5 +1,7 @@
+#include "platform/RowStride.h"
 #include "platform/ShiftJis.h"
 #include "screen/Dibbox.h"
+#include "screen/RowWalk.h"
 
 namespace {
 
@@ -21,8 +23,21 @@ uint16_t WaitOf(const TAnmStep& s) {
     return static_cast<uint16_t>(s[2]);
 }
 
-int32_t CelStride(const TBitmapInfoHeader& h) {
-    return h.biBitCount == 8 ? (h.biWidth + 3) & ~3 : h.biWidth * 4;
+// A cel's rows from its top one down: the last in its bottom-up data.
+TRowCursor<const uint8_t> CelRows(const uint8_t* bits, const TBitmapInfoHeader& h,
+                                  int32_t bitsPerPixel) {
+    const auto stride = static_cast<ptrdiff_t>(RowStride(h.biWidth, bitsPerPixel));
+    return {bits + static_cast<ptrdiff_t>(h.biHeight - 1) * stride, stride};
+}
+
+// Where a cel of header h lands with its top-left at (x, y): cels are cut at
+// the right and bottom only, and one whose corner lies outside dst (left or
+// top edge negative included) is not drawn at all.
+std::optional<TPlacement> PlaceCel(const TDIBUnit* dst, const TBitmapInfoHeader& h, int32_t x,
+                                   int32_t y) {
+    if (!dst->Bits || dst->BytesPerPixel < 3)
+        return std::nullopt;
+    return CornerPlacement(h.biWidth, h.biHeight, x, y, dst->Width, dst->Height);
 }
 
 // What drawing and erasing read of a cel; false when it is absent or its
@@ -45,18 +60,18 @@ bool FindCel(const TBal* bal, int32_t cel, TCelView& view) {
 
 } // namespace
 
-TBal* TDIBBox::LoadBal(THandle h, const std::string& name) {
-    auto bal = std::make_unique<TBal>();
+std::shared_ptr<TBal> TDIBBox::LoadBal(THandle h, const std::string& name) {
+    auto bal = std::make_shared<TBal>();
     bal->LoadFromHandle(h);
     bal->Name = name;
-    Bundles.push_back(std::move(bal));
-    return Bundles.back().get();
+    Bundles.push_back(bal);
+    return bal;
 }
 
-TBal* TDIBBox::FindBal(const std::string& name) {
-    for (auto& b : Bundles)
+std::shared_ptr<TBal> TDIBBox::FindBal(const std::string& name) const {
+    for (const auto& b : Bundles)
         if (AnsiCompareText(b->Name, name) == 0)
-            return b.get();
+            return b;
     return nullptr;
 }
 
@@ -90,9 +105,9 @@ bool TDIBBox::StepAnimation(SOANM& a) {
                 EraseAnimation(a);
             a.LastDrawn = st;
             if (cmd == kShowCel)
-                DrawCel(nullptr, a.Bal, Arg(*st), a.X, a.Y);
+                DrawCel(nullptr, a.Bal.get(), Arg(*st), a.X, a.Y);
             else
-                DrawPattern(nullptr, a.Bal, Arg(*st), a.X, a.Y);
+                DrawPattern(nullptr, a.Bal.get(), Arg(*st), a.X, a.Y);
             ++a.Step;
             break;
         }
@@ -130,12 +145,13 @@ void TDIBBox::EraseAnimation(SOANM& a) {
         return;
     const TAnmStep& st = *a.LastDrawn;
     if (st[0] == kShowCel) {
-        EraseCel(Screen.get(), Background, a.Bal, Arg(st), a.X, a.Y);
+        EraseCel(Screen.get(), Background, a.Bal.get(), Arg(st), a.X, a.Y);
     } else if (st[0] == kShowPattern && a.Bal) {
         const TAnm& anm = a.Bal->Animation;
         for (int p = anm.GetPatternPartCount(Arg(st)) - 1; p >= 0; --p) {
             const TAnmPart* part = anm.GetPatternPart(Arg(st), p);
-            EraseCel(Screen.get(), Background, a.Bal, part->Cel, a.X + part->Dx, a.Y + part->Dy);
+            EraseCel(Screen.get(), Background, a.Bal.get(), part->Cel, a.X + part->Dx,
+                     a.Y + part->Dy);
         }
     }
     a.LastDrawn = nullptr;
@@ -163,19 +179,19 @@ bool TDIBBox::HitTestAnimation(const SOANM& a, int32_t px, int32_t py) {
         return false;
     const TAnmStep& st = *a.LastDrawn;
     if (st[0] == kShowCel)
-        return HitTestCel(a.Bal, Arg(st), a.X, a.Y, px, py);
+        return HitTestCel(a.Bal.get(), Arg(st), a.X, a.Y, px, py);
     if (st[0] != kShowPattern)
         return false;
     const TAnm& anm = a.Bal->Animation;
     for (int p = anm.GetPatternPartCount(Arg(st)) - 1; p >= 0; --p) {
         const TAnmPart* part = anm.GetPatternPart(Arg(st), p);
-        if (HitTestCel(a.Bal, part->Cel, a.X + part->Dx, a.Y + part->Dy, px, py))
+        if (HitTestCel(a.Bal.get(), part->Cel, a.X + part->Dx, a.Y + part->Dy, px, py))
             return true;
     }
     return false;
 }
 
-void TDIBBox::DrawCel(TDIBUnit* dst, TBal* bal, int32_t cel, int32_t x, int32_t y) {
+void TDIBBox::DrawCel(TDIBUnit* dst, const TBal* bal, int32_t cel, int32_t x, int32_t y) {
     if (!dst)
         dst = Screen.get();
     TCelView view;
@@ -191,96 +207,102 @@ void TDIBBox::DrawCel(TDIBUnit* dst, TBal* bal, int32_t cel, int32_t x, int32_t 
         DrawCel32(dst, &h, bits, x, y);
         return;
     }
-    if (!PixelAddress(dst, x, y) || dst->BytesPerPixel < 3)
-        return; // cels are clipped at the right and bottom only
-    const int32_t right = std::min(x + h.biWidth, dst->Width);
-    const int32_t bottom = std::min(y + h.biHeight, dst->Height);
+    const auto p = PlaceCel(dst, h, x, y);
+    if (!p)
+        return;
     if (dst == Screen.get())
-        dst->AddDirtyArea(x, y, right - x + 1, bottom - y + 1);
+        dst->AddDirtyArea(x, y, p->Width + 1, p->Height + 1);
     const uint8_t* pal = lib.GetPalette(cel);
-    const int32_t stride = CelStride(h);
     const bool opaque = e->Opaque();
     const int32_t bpp = dst->BytesPerPixel;
-    for (int32_t r = 0; r < bottom - y; ++r) {
-        const uint8_t* src = bits + static_cast<size_t>(h.biHeight - 1 - r) * stride;
-        uint8_t* d = PixelAddress(dst, x, y + r);
-        for (int32_t c = 0; c < right - x; ++c, d += bpp) {
-            const uint8_t i = src[c];
-            if (i == 0 && !opaque)
-                continue;
-            d[0] = pal[i * 4];
-            d[1] = pal[i * 4 + 1];
-            d[2] = pal[i * 4 + 2];
-        }
-    }
+    ForEachRow(
+        p->Height,
+        [&](uint8_t* d, const uint8_t* src) {
+            for (int32_t c = 0; c < p->Width; ++c, d += bpp) {
+                const uint8_t i = src[c];
+                if (i == 0 && !opaque)
+                    continue;
+                d[0] = pal[i * 4];
+                d[1] = pal[i * 4 + 1];
+                d[2] = pal[i * 4 + 2];
+            }
+        },
+        RowsOf(dst, x, y), CelRows(bits, h, h.biBitCount));
 }
 
 void TDIBBox::DrawCel32(TDIBUnit* dst, const TBitmapInfoHeader* info, const uint8_t* bits,
                         int32_t x, int32_t y) {
     if (!dst)
         dst = Screen.get();
-    if (!dst || !info || !bits || !PixelAddress(dst, x, y) || dst->BytesPerPixel < 3)
+    if (!dst || !info || !bits)
         return;
-    const int32_t w = info->biWidth;
-    const int32_t h = info->biHeight;
-    const int32_t right = std::min(x + w, dst->Width);
-    const int32_t bottom = std::min(y + h, dst->Height);
+    const auto p = PlaceCel(dst, *info, x, y);
+    if (!p)
+        return;
     if (dst == Screen.get())
-        dst->AddDirtyArea(x, y, w, h);
+        dst->AddDirtyArea(x, y, info->biWidth, info->biHeight);
+    if (p->Width == 0 || p->Height == 0)
+        return;
     const int32_t bpp = dst->BytesPerPixel;
-    for (int32_t r = 0; r < bottom - y; ++r) {
-        const uint8_t* src = bits + static_cast<size_t>(h - 1 - r) * w * 4;
-        uint8_t* d = PixelAddress(dst, x, y + r);
-        for (int32_t c = 0; c < right - x; ++c, d += bpp, src += 4) {
-            const uint8_t a = src[3];
-            if (a == 0)
-                continue;
-            const uint8_t* ma = MulTable[a];
-            const uint8_t* mb = MulTable[255 - a];
-            d[0] = static_cast<uint8_t>(ma[src[0]] + mb[d[0]]);
-            d[1] = static_cast<uint8_t>(ma[src[1]] + mb[d[1]]);
-            d[2] = static_cast<uint8_t>(ma[src[2]] + mb[d[2]]);
-        }
-    }
+    ForEachRow(
+        p->Height,
+        [&](uint8_t* d, const uint8_t* src) {
+            for (int32_t c = 0; c < p->Width; ++c, d += bpp, src += 4) {
+                const uint8_t a = src[3];
+                if (a == 0)
+                    continue;
+                const uint8_t* ma = MulTable[a];
+                const uint8_t* mb = MulTable[255 - a];
+                d[0] = static_cast<uint8_t>(ma[src[0]] + mb[d[0]]);
+                d[1] = static_cast<uint8_t>(ma[src[1]] + mb[d[1]]);
+                d[2] = static_cast<uint8_t>(ma[src[2]] + mb[d[2]]);
+            }
+        },
+        RowsOf(dst, x, y), CelRows(bits, *info, 32));
 }
 
-void TDIBBox::EraseCel(TDIBUnit* dst, TDIBUnit* bg, TBal* bal, int32_t cel, int32_t x, int32_t y) {
+void TDIBBox::EraseCel(TDIBUnit* dst, const TDIBUnit* bg, const TBal* bal, int32_t cel, int32_t x,
+                       int32_t y) {
     if (!dst)
         dst = Screen.get();
     TCelView view;
     if (!dst || !FindCel(bal, cel, view))
         return;
     const TDBLEntry* e = view.Entry;
-    const uint8_t* bits = view.Bits;
     const TBitmapInfoHeader& h = *view.Header;
     x += e->Dx;
     y += e->Dy;
     if (dst == Screen.get())
         dst->AddDirtyArea(x, y, h.biWidth + 1, h.biHeight + 1);
-    if (!bg || !PixelAddress(dst, x, y) || dst->BytesPerPixel < 3 || bg->BytesPerPixel < 3)
+    if (!bg || bg->BytesPerPixel < 3)
         return;
-    const int32_t right = std::min(x + h.biWidth, dst->Width);
-    const int32_t bottom = std::min(y + h.biHeight, dst->Height);
-    const int32_t stride = CelStride(h);
+    const auto p = PlaceCel(dst, h, x, y);
+    if (!p)
+        return;
     const bool opaque = e->Opaque();
-    for (int32_t r = 0; r < bottom - y; ++r) {
-        const uint8_t* src = bits + static_cast<size_t>(h.biHeight - 1 - r) * stride;
-        for (int32_t c = 0; c < right - x; ++c) {
-            bool covered = h.biBitCount == 8 ? (opaque || src[c] != 0) : src[c * 4 + 3] != 0;
-            if (!covered)
-                continue;
-            uint8_t* d = PixelAddress(dst, x + c, y + r);
-            const uint8_t* b = PixelAddress(bg, x + c, y + r);
-            if (d && b) {
-                d[0] = b[0];
-                d[1] = b[1];
-                d[2] = b[2];
+    int32_t r = 0;
+    ForEachRow(
+        p->Height,
+        [&](const uint8_t* src) {
+            for (int32_t c = 0; c < p->Width; ++c) {
+                bool covered = h.biBitCount == 8 ? (opaque || src[c] != 0) : src[c * 4 + 3] != 0;
+                if (!covered)
+                    continue;
+                // The background may be smaller than the destination.
+                uint8_t* d = PixelAddress(dst, x + c, y + r);
+                const uint8_t* b = PixelAddress(bg, x + c, y + r);
+                if (d && b) {
+                    d[0] = b[0];
+                    d[1] = b[1];
+                    d[2] = b[2];
+                }
             }
-        }
-    }
+            ++r;
+        },
+        CelRows(view.Bits, h, h.biBitCount));
 }
 
-void TDIBBox::DrawPattern(TDIBUnit* dst, TBal* bal, int32_t pattern, int32_t x, int32_t y) {
+void TDIBBox::DrawPattern(TDIBUnit* dst, const TBal* bal, int32_t pattern, int32_t x, int32_t y) {
     if (!dst)
         dst = Screen.get();
     if (!bal || pattern < 0 || pattern >= bal->Animation.GetPatternCount())
@@ -292,7 +314,7 @@ void TDIBBox::DrawPattern(TDIBUnit* dst, TBal* bal, int32_t pattern, int32_t x, 
     }
 }
 
-void TDIBBox::DrawPatternByName(TDIBUnit* dst, TBal* bal, const std::string& name, int32_t x,
+void TDIBBox::DrawPatternByName(TDIBUnit* dst, const TBal* bal, const std::string& name, int32_t x,
                                 int32_t y) {
     if (!dst)
         dst = Screen.get();
@@ -303,8 +325,8 @@ void TDIBBox::DrawPatternByName(TDIBUnit* dst, TBal* bal, const std::string& nam
         DrawPattern(dst, bal, pattern, x, y);
 }
 
-void TDIBBox::ErasePatternByName(TDIBUnit* dst, TDIBUnit* bg, TBal* bal, const std::string& name,
-                                 int32_t x, int32_t y) {
+void TDIBBox::ErasePatternByName(TDIBUnit* dst, const TDIBUnit* bg, const TBal* bal,
+                                 const std::string& name, int32_t x, int32_t y) {
     if (!dst)
         dst = Screen.get();
     if (!dst || !bal || !dst->HasDC())
@@ -319,7 +341,8 @@ void TDIBBox::ErasePatternByName(TDIBUnit* dst, TDIBUnit* bg, TBal* bal, const s
     }
 }
 
-bool TDIBBox::HitTestCel(TBal* bal, int32_t cel, int32_t x, int32_t y, int32_t px, int32_t py) {
+bool TDIBBox::HitTestCel(const TBal* bal, int32_t cel, int32_t x, int32_t y, int32_t px,
+                         int32_t py) {
     if (!bal)
         return false;
     const TDBLEntry* e = bal->Pictures.GetEntry(cel);
@@ -333,7 +356,7 @@ bool TDIBBox::HitTestCel(TBal* bal, int32_t cel, int32_t x, int32_t y, int32_t p
     return left <= px && px < left + h->biWidth && top <= py && py < top + h->biHeight;
 }
 
-bool TDIBBox::HitTestPattern(TBal* bal, int32_t pattern, int32_t x, int32_t y, int32_t px,
+bool TDIBBox::HitTestPattern(const TBal* bal, int32_t pattern, int32_t x, int32_t y, int32_t px,
                              int32_t py) {
     if (!bal || pattern < 0 || pattern >= bal->Animation.GetPatternCount())
         return false;
@@ -346,7 +369,7 @@ bool TDIBBox::HitTestPattern(TBal* bal, int32_t pattern, int32_t x, int32_t y, i
     return false;
 }
 
-int TDIBBox::FindPatternPart(TBal* bal, int32_t pattern, int32_t px, int32_t py) {
+int TDIBBox::FindPatternPart(const TBal* bal, int32_t pattern, int32_t px, int32_t py) {
     if (!bal || pattern < 0 || pattern >= bal->Animation.GetPatternCount())
         return -1;
     const TAnm& anm = bal->Animation;

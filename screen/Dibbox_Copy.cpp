@@ -3,6 +3,7 @@
 #include "screen/Dibbox.h"
 #include "screen/PixelRows.h"
 #include "screen/RoundRect.h"
+#include "screen/RowWalk.h"
 
 #include <algorithm>
 #include <limits>
@@ -31,126 +32,72 @@ void GrowDirtyArea(TDIBUnit& u, int64_t x, int64_t y, int64_t w, int64_t h) {
     u.AddDirtyRect({ToInt32(x), ToInt32(y), ToInt32(x + w - 1), ToInt32(y + h - 1)});
 }
 
-// Blue, green and red only, whatever the depths.
-void CopyColourRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstBpp,
-                   int32_t srcBpp) {
-    for (int32_t i = 0; i < count; ++i) {
-        dst[0] = src[0];
-        dst[1] = src[1];
-        dst[2] = src[2];
-        dst += dstBpp;
-        src += srcBpp;
+// The size placements into dst are cut to. The clip override may only
+// shrink the back buffer: the pixels end where the buffer ends.
+struct TBounds {
+    int64_t Width, Height;
+};
+
+TBounds ClipBounds(const TDIBBox& box, const TDIBUnit* dst) {
+    TBounds b{dst->Width, dst->Height};
+    if (box.ClipOverride.On && dst == box.Screen.get()) {
+        b.Width = std::min<int64_t>(b.Width, box.ClipOverride.Rect.Right);
+        b.Height = std::min<int64_t>(b.Height, box.ClipOverride.Rect.Bottom);
     }
+    return b;
 }
 
-// Walks the rows of the last clip of `placed` in `target`: the placed image
-// from its source rectangle's top-left, the target from the placed position.
-template <class Row> void WalkClip(TDIBUnit* target, TDIBUnit* placed, Row row) {
-    const TRect& r = placed->SrcRect;
-    const int32_t w = r.Right - r.Left;
-    const int32_t h = r.Bottom - r.Top;
-    if (w <= 0 || h <= 0)
-        return;
-    uint8_t* p = TDIBBox::PixelAddress(placed, r.Left, r.Top);
-    uint8_t* t = TDIBBox::PixelAddress(target, placed->PlacedX, placed->PlacedY);
-    if (!p || !t)
-        return;
-    for (int32_t j = 0;;) {
-        row(t, p, w);
-        if (++j == h)
-            break;
-        p -= placed->Stride;
-        t -= target->Stride;
-    }
+void StoreIn(TDIBUnit* dst, TDIBUnit* src, const TPlacement& p) {
+    src->SrcRect = p.Source;
+    src->PlacedX = p.X;
+    src->PlacedY = p.Y;
+    dst->DstRect = p.Target();
 }
 
 } // namespace
 
-bool TDIBBox::ClipPlace(TDIBUnit* dst, TDIBUnit* src, int32_t x, int32_t y) {
+std::optional<TPlacement> TDIBBox::Place(const TDIBUnit* dst, const TDIBUnit* src, int32_t x,
+                                         int32_t y) {
     if (!dst || !src)
-        return false;
-    int64_t W = dst->Width;
-    int64_t H = dst->Height;
-    if (ClipOverride.On && dst == Screen.get()) {
-        // The override may only shrink the target: the pixels end where the
-        // buffer ends.
-        W = std::min<int64_t>(W, ClipOverride.Rect.Right);
-        H = std::min<int64_t>(H, ClipOverride.Rect.Bottom);
-    }
-    if (x >= W || y >= H)
-        return false;
-    int64_t w = src->Width;
-    int64_t h = src->Height;
-    const int64_t ex = int64_t{x} + w;
-    const int64_t ey = int64_t{y} + h;
-    if (ex <= 0 || ey <= 0)
-        return false;
-    int64_t sx = 0, sy = 0, px = x, py = y;
-    if (px < 0) {
-        sx = -px;
-        w += px;
-        px = 0;
-    }
-    if (py < 0) {
-        sy = -py;
-        h += py;
-        py = 0;
-    }
-    if (ex > W)
-        w -= ex - W;
-    if (ey > H)
-        h -= ey - H;
-    if (w <= 0 || h <= 0)
-        return false; // an empty image covers nothing
-    src->SrcRect = {ToInt32(sx), ToInt32(sy), ToInt32(sx + w), ToInt32(sy + h)};
-    src->PlacedX = ToInt32(px);
-    src->PlacedY = ToInt32(py);
-    dst->DstRect = {ToInt32(px), ToInt32(py), ToInt32(px + w), ToInt32(py + h)};
-    if (dst == Screen.get())
-        dst->AddDirtyRect(dst->DstRect);
-    return true;
+        return std::nullopt;
+    const TBounds b = ClipBounds(*this, dst);
+    auto p = ClipPlacement({0, 0, src->Width, src->Height}, x, y, b.Width, b.Height);
+    if (p && dst == Screen.get())
+        Screen->AddDirtyRect(p->Target());
+    return p;
+}
+
+std::optional<TPlacement> TDIBBox::PlaceRect(const TDIBUnit* dst, const TDIBUnit* src,
+                                             const TRect& rect, int32_t x, int32_t y) {
+    if (!dst || !src)
+        return std::nullopt;
+    const TBounds b = ClipBounds(*this, dst);
+    const int64_t w = int64_t{rect.Right} - rect.Left + 1;
+    const int64_t h = int64_t{rect.Bottom} - rect.Top + 1;
+    // The part must be a real part of src, and one running past the right or
+    // bottom edge is refused, not cut.
+    if (w <= 0 || h <= 0 || rect.Left < 0 || rect.Top < 0 || rect.Right >= src->Width ||
+        rect.Bottom >= src->Height || x + w > b.Width || y + h > b.Height)
+        return std::nullopt;
+    auto p = ClipPlacement({rect.Left, rect.Top, rect.Right + 1, rect.Bottom + 1}, x, y, b.Width,
+                           b.Height);
+    if (p && dst == Screen.get())
+        Screen->AddDirtyRect(p->Target());
+    return p;
+}
+
+bool TDIBBox::ClipPlace(TDIBUnit* dst, TDIBUnit* src, int32_t x, int32_t y) {
+    const auto p = Place(dst, src, x, y);
+    if (p)
+        StoreIn(dst, src, *p);
+    return p.has_value();
 }
 
 bool TDIBBox::ClipPlaceRect(TDIBUnit* dst, TDIBUnit* src, const TRect& rect, int32_t x, int32_t y) {
-    if (!dst || !src)
-        return false;
-    int64_t W = dst->Width;
-    int64_t H = dst->Height;
-    if (ClipOverride.On && dst == Screen.get()) {
-        W = std::min<int64_t>(W, ClipOverride.Rect.Right);
-        H = std::min<int64_t>(H, ClipOverride.Rect.Bottom);
-    }
-    int64_t w = int64_t{rect.Right} - rect.Left + 1;
-    int64_t h = int64_t{rect.Bottom} - rect.Top + 1;
-    // The part must be a real part of src.
-    if (w <= 0 || h <= 0 || rect.Left < 0 || rect.Top < 0 || rect.Right >= src->Width ||
-        rect.Bottom >= src->Height)
-        return false;
-    if (x >= W || y >= H)
-        return false;
-    const int64_t ex = int64_t{x} + w;
-    const int64_t ey = int64_t{y} + h;
-    // A part running past the right or bottom edge is refused, not clipped.
-    if (ex <= 0 || ey <= 0 || ex > W || ey > H)
-        return false;
-    int64_t sx = rect.Left, sy = rect.Top, px = x, py = y;
-    if (px < 0) {
-        sx -= px;
-        w += px;
-        px = 0;
-    }
-    if (py < 0) {
-        sy -= py;
-        h += py;
-        py = 0;
-    }
-    src->SrcRect = {ToInt32(sx), ToInt32(sy), ToInt32(sx + w), ToInt32(sy + h)};
-    src->PlacedX = ToInt32(px);
-    src->PlacedY = ToInt32(py);
-    dst->DstRect = {ToInt32(px), ToInt32(py), ToInt32(px + w), ToInt32(py + h)};
-    if (dst == Screen.get())
-        dst->AddDirtyRect(dst->DstRect);
-    return true;
+    const auto p = PlaceRect(dst, src, rect, x, y);
+    if (p)
+        StoreIn(dst, src, *p);
+    return p.has_value();
 }
 
 uint8_t* TDIBBox::PixelAddress(const TDIBUnit* unit, int32_t x, int32_t y) {
@@ -160,7 +107,7 @@ uint8_t* TDIBBox::PixelAddress(const TDIBUnit* unit, int32_t x, int32_t y) {
            static_cast<size_t>(unit->Stride) * static_cast<size_t>(unit->Height - 1 - y);
 }
 
-void TDIBBox::Draw(TDIBUnit* dst, TDIBUnit* src, int32_t x, int32_t y) {
+void TDIBBox::Draw(TDIBUnit* dst, const TDIBUnit* src, int32_t x, int32_t y) {
     if (!dst)
         dst = Screen.get();
     if (!src)
@@ -168,35 +115,40 @@ void TDIBBox::Draw(TDIBUnit* dst, TDIBUnit* src, int32_t x, int32_t y) {
     if (!dst || !src || dst == src || !dst->Bits || !src->Bits)
         return;
     if (src->HasAlpha && src->BytesPerPixel == 4) {
-        if (!HasColourPixels(dst) || !ClipPlace(dst, src, x, y))
+        if (!HasColourPixels(dst))
             return;
-        DrawAlphaRows(dst, src);
+        if (const auto p = Place(dst, src, x, y))
+            DrawAlphaRows(dst, src, *p);
         return;
     }
     const int32_t sbpp = src->BytesPerPixel;
     const int32_t dbpp = dst->BytesPerPixel;
     if (sbpp == dbpp) {
-        if (sbpp <= 0 || !ClipPlace(dst, src, x, y))
+        if (sbpp <= 0)
             return;
-        WalkClip(dst, src,
-                 [sbpp](uint8_t* d, uint8_t* s, int32_t n) { CopyBytes(d, s, n * sbpp); });
+        if (const auto p = Place(dst, src, x, y))
+            WalkPlacement(dst, src, *p, [sbpp](uint8_t* d, const uint8_t* s, int32_t n) {
+                CopyBytes(d, s, n * sbpp);
+            });
         return;
     }
-    if (!HasColourPixels(dst) || !HasColourPixels(src) || !ClipPlace(dst, src, x, y))
+    if (!HasColourPixels(dst) || !HasColourPixels(src))
         return;
-    WalkClip(dst, src, [sbpp, dbpp](uint8_t* d, uint8_t* s, int32_t n) {
-        ConvertPixelRow(d, s, n, dbpp, sbpp);
-    });
+    if (const auto p = Place(dst, src, x, y))
+        WalkPlacement(dst, src, *p, [sbpp, dbpp](uint8_t* d, const uint8_t* s, int32_t n) {
+            ConvertPixelRow(d, s, n, dbpp, sbpp);
+        });
 }
 
-void TDIBBox::DrawAlphaRows(TDIBUnit* dst, TDIBUnit* src) {
+void TDIBBox::DrawAlphaRows(TDIBUnit* dst, const TDIBUnit* src, const TPlacement& placement) {
     const int32_t extra = dst->BytesPerPixel - 3;
-    WalkClip(dst, src, [this, extra](uint8_t* d, uint8_t* s, int32_t n) {
+    WalkPlacement(dst, src, placement, [this, extra](uint8_t* d, const uint8_t* s, int32_t n) {
         AlphaBlendRow32(d, s, n, extra, MulTable);
     });
 }
 
-void TDIBBox::CopyRect(TDIBUnit* dst, int32_t dx, int32_t dy, TDIBUnit* src, const TRect& area) {
+void TDIBBox::CopyRect(TDIBUnit* dst, int32_t dx, int32_t dy, const TDIBUnit* src,
+                       const TRect& area) {
     if (!dst)
         dst = Screen.get();
     if (!dst || !src || dst == src || !HasColourPixels(dst) || !HasColourPixels(src))
@@ -215,25 +167,24 @@ void TDIBBox::CopyRect(TDIBUnit* dst, int32_t dx, int32_t dy, TDIBUnit* src, con
         w = int64_t{src->Width} - area.Left;
     if (area.Top + h > src->Height)
         h = int64_t{src->Height} - area.Top;
-    uint8_t* s = PixelAddress(src, area.Left, area.Top);
-    uint8_t* d = PixelAddress(dst, dx, dy);
+    const auto s = RowsOf(src, area.Left, area.Top);
+    const auto d = RowsOf(dst, dx, dy);
     // Negative coordinates are refused, not clipped; so is an empty area.
-    if (!s || !d || w <= 0 || h <= 0)
+    if (!s.At || !d.At || w <= 0 || h <= 0)
         return;
     if (dst == Screen.get())
         GrowDirtyArea(*dst, dx, dy, w, h);
     const int32_t sbpp = src->BytesPerPixel;
     const int32_t dbpp = dst->BytesPerPixel;
-    for (int64_t j = 0;;) {
-        ConvertPixelRow(d, s, static_cast<int32_t>(w), dbpp, sbpp);
-        if (++j == h)
-            break;
-        s -= src->Stride;
-        d -= dst->Stride;
-    }
+    ForEachRow(
+        static_cast<int32_t>(h),
+        [&](uint8_t* dr, const uint8_t* sr) {
+            ConvertPixelRow(dr, sr, static_cast<int32_t>(w), dbpp, sbpp);
+        },
+        d, s);
 }
 
-void TDIBBox::GrabRect(TDIBUnit* dst, TDIBUnit* src, const TRect& rect) {
+void TDIBBox::GrabRect(TDIBUnit* dst, const TDIBUnit* src, const TRect& rect) {
     if (!dst)
         dst = Screen.get();
     if (!src)
@@ -241,16 +192,18 @@ void TDIBBox::GrabRect(TDIBUnit* dst, TDIBUnit* src, const TRect& rect) {
     if (!dst || !src || dst == src || !HasColourPixels(dst) || !HasColourPixels(src))
         return;
     // src is the clipping target; dst is the image placed on it.
-    if (!ClipPlace(src, dst, rect.Left, rect.Top))
+    const auto p = Place(src, dst, rect.Left, rect.Top);
+    if (!p)
         return;
     const int32_t sbpp = src->BytesPerPixel;
     const int32_t dbpp = dst->BytesPerPixel;
-    WalkClip(src, dst, [sbpp, dbpp](uint8_t* under, uint8_t* grabbed, int32_t n) {
+    WalkPlacement(src, dst, *p, [sbpp, dbpp](const uint8_t* under, uint8_t* grabbed, int32_t n) {
         CopyColourRow(grabbed, under, n, dbpp, sbpp);
     });
 }
 
-void TDIBBox::RestoreUnitArea(TDIBUnit* dst, TDIBUnit* bg, TDIBUnit* unit, int32_t x, int32_t y) {
+void TDIBBox::RestoreUnitArea(TDIBUnit* dst, const TDIBUnit* bg, const TDIBUnit* unit, int32_t x,
+                              int32_t y) {
     if (!dst)
         dst = Screen.get();
     if (!bg)
@@ -260,43 +213,50 @@ void TDIBBox::RestoreUnitArea(TDIBUnit* dst, TDIBUnit* bg, TDIBUnit* unit, int32
     if (!dst || !bg || !unit || bg == unit || dst->Width != bg->Width ||
         dst->Height != bg->Height || !HasColourPixels(dst) || !HasColourPixels(bg))
         return;
-    if (!ClipPlace(dst, unit, x, y) || dst == bg)
+    const auto p = Place(dst, unit, x, y);
+    if (!p || dst == bg)
         return;
-    const TRect& r = dst->DstRect;
-    const int32_t w = r.Right - r.Left;
-    for (int32_t row = r.Top; row < r.Bottom; ++row)
-        CopyColourRow(PixelAddress(dst, r.Left, row), PixelAddress(bg, r.Left, row), w,
-                      dst->BytesPerPixel, bg->BytesPerPixel);
+    ForEachRow(
+        p->Height,
+        [&](uint8_t* d, const uint8_t* b) {
+            CopyColourRow(d, b, p->Width, dst->BytesPerPixel, bg->BytesPerPixel);
+        },
+        RowsOf(dst, p->X, p->Y), RowsOf(bg, p->X, p->Y));
 }
 
-void TDIBBox::DrawHalfBright(TDIBUnit* dst, TDIBUnit* src, int32_t x, int32_t y) {
+namespace {
+
+// Both forms of the half-bright draw, over a placement.
+void HalveInto(TDIBUnit* dst, const TDIBUnit* src, const std::optional<TPlacement>& p) {
+    if (!p)
+        return;
+    const int32_t sbpp = src->BytesPerPixel;
+    const int32_t dbpp = dst->BytesPerPixel;
+    WalkPlacement(dst, src, *p, [sbpp, dbpp](uint8_t* d, const uint8_t* s, int32_t n) {
+        HalveRow(d, s, n, dbpp, sbpp);
+    });
+}
+
+} // namespace
+
+void TDIBBox::DrawHalfBright(TDIBUnit* dst, const TDIBUnit* src, int32_t x, int32_t y) {
     if (!dst)
         dst = Screen.get();
     if (!src)
         src = Screen.get();
     if (!dst || !src || dst == src || !HasColourPixels(dst) || !HasColourPixels(src))
         return;
-    if (!ClipPlace(dst, src, x, y))
-        return;
-    const int32_t sbpp = src->BytesPerPixel;
-    const int32_t dbpp = dst->BytesPerPixel;
-    WalkClip(dst, src,
-             [sbpp, dbpp](uint8_t* d, uint8_t* s, int32_t n) { HalveRow(d, s, n, dbpp, sbpp); });
+    HalveInto(dst, src, Place(dst, src, x, y));
 }
 
-void TDIBBox::DrawHalfBrightRect(TDIBUnit* dst, TDIBUnit* src, const TRect& rect) {
+void TDIBBox::DrawHalfBrightRect(TDIBUnit* dst, const TDIBUnit* src, const TRect& rect) {
     if (!dst)
         dst = Screen.get();
     if (!src)
         src = Screen.get();
     if (!dst || !src || dst == src || !HasColourPixels(dst) || !HasColourPixels(src))
         return;
-    if (!ClipPlaceRect(dst, src, rect, rect.Left, rect.Top))
-        return;
-    const int32_t sbpp = src->BytesPerPixel;
-    const int32_t dbpp = dst->BytesPerPixel;
-    WalkClip(dst, src,
-             [sbpp, dbpp](uint8_t* d, uint8_t* s, int32_t n) { HalveRow(d, s, n, dbpp, sbpp); });
+    HalveInto(dst, src, PlaceRect(dst, src, rect, rect.Left, rect.Top));
 }
 
 void TDIBBox::Fill(TDIBUnit* unit, uint8_t red, uint8_t green, uint8_t blue) {
@@ -355,7 +315,7 @@ void TDIBBox::DrawHLine(TDIBUnit* unit, int32_t x, int32_t y, int32_t count, uin
     }
 }
 
-void TDIBBox::ShiftRow(TDIBUnit* dst, TDIBUnit* src, int32_t row, int32_t offset) {
+void TDIBBox::ShiftRow(TDIBUnit* dst, const TDIBUnit* src, int32_t row, int32_t offset) {
     if (!dst)
         dst = Screen.get();
     if (!src)
@@ -381,7 +341,7 @@ void TDIBBox::ShiftRow(TDIBUnit* dst, TDIBUnit* src, int32_t row, int32_t offset
     }
 }
 
-void TDIBBox::Mosaic(TDIBUnit* dst, TDIBUnit* src, int32_t n) {
+void TDIBBox::Mosaic(TDIBUnit* dst, const TDIBUnit* src, int32_t n) {
     if (!dst)
         dst = Screen.get();
     if (!src)

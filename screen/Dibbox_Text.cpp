@@ -3,6 +3,7 @@
 #include "screen/Dibbox.h"
 
 #include "platform/ShiftJis.h"
+#include "screen/RowWalk.h"
 
 #include <algorithm>
 
@@ -15,10 +16,6 @@ int32_t Narrow(int64_t v) {
 // Colour indices come from scripts and saves: keep them inside the palette.
 int PaletteIndex(int32_t i) {
     return static_cast<int>(static_cast<uint32_t>(i) & 15u);
-}
-
-uint32_t RoundUp4(uint32_t n) {
-    return (n + 3) & ~3u;
 }
 
 TTextSurface SurfaceOf(TDIBUnit* u) {
@@ -102,62 +99,33 @@ void TDIBBox::SelectFirstTextLayout(tagTXTLAYOUT* fallback) {
     }
 }
 
-namespace {
-
-// Frees a layout's own cache. Layouts that borrowed it move to replacement
-// when their font is the replacement's, else to no cache, so that no layout
-// keeps a freed cache.
-void ReleaseOwnCache(tagTXTLAYOUT* owner, TFontCash* replacement,
-                     std::vector<std::unique_ptr<tagTXTLAYOUT>>& layouts,
-                     tagTXTLAYOUT& defaultLayout) {
-    if (!owner->OwnsCache || !owner->FontCash)
-        return;
-    TFontCash* old = owner->FontCash;
-    auto repoint = [&](tagTXTLAYOUT* l) {
-        if (l == owner || l->FontCash != old)
-            return;
-        l->FontCash =
-            replacement && l->Font->SameFaceAndHeight(replacement->Font) ? replacement : nullptr;
-        l->OwnsCache = 0;
-    };
-    for (auto& l : layouts)
-        repoint(l.get());
-    repoint(&defaultLayout);
-    delete old;
-    owner->FontCash = nullptr;
-    owner->OwnsCache = 0;
-}
-
-} // namespace
-
 void TDIBBox::CreateFontCash(int capacity) {
-    std::unique_ptr<TFontCash> old = std::move(FontCash);
-    FontCash = std::make_unique<TFontCash>(Glyphs);
+    const std::shared_ptr<TFontCash> old = std::move(FontCash);
+    FontCash = std::make_shared<TFontCash>(Glyphs);
     FontCash->SetFont(Font.get());
     FontCash->SetCapacity(capacity);
-    auto adopt = [&](tagTXTLAYOUT* l) {
-        if (l->Font->SameFaceAndHeight(*Font)) {
-            ReleaseOwnCache(l, FontCash.get(), Layouts, DefaultLayout);
-            l->FontCash = FontCash.get();
-            l->OwnsCache = 0;
-        } else if (old && l->FontCash == old.get()) {
+    auto adopt = [&](tagTXTLAYOUT& l) {
+        if (l.Font->SameFaceAndHeight(*Font)) {
+            l.FontCash = FontCash;
+            l.OwnsCache = 0;
+        } else if (old && l.FontCash == old) {
             // The old default cache goes; this layout's font no longer fits
             // the new one, so its characters are rendered each time.
-            l->FontCash = nullptr;
+            l.FontCash = nullptr;
         }
     };
     for (auto& l : Layouts)
-        adopt(l.get());
-    if (old && DefaultLayout.FontCash == old.get())
-        adopt(&DefaultLayout);
+        adopt(*l);
+    if (old && DefaultLayout.FontCash == old)
+        adopt(DefaultLayout);
 }
 
 void TDIBBox::AttachFontCash(tagTXTLAYOUT* layout, int capacity) {
     if (!layout)
         return;
+    // A cache the layout gives up here stays with the layouts that borrowed it.
     if (FontCash && layout->Font->SameFaceAndHeight(FontCash->Font)) {
-        ReleaseOwnCache(layout, FontCash.get(), Layouts, DefaultLayout);
-        layout->FontCash = FontCash.get();
+        layout->FontCash = FontCash;
         layout->OwnsCache = 0;
         return;
     }
@@ -165,19 +133,15 @@ void TDIBBox::AttachFontCash(tagTXTLAYOUT* layout, int capacity) {
         if (other.get() == layout || !other->Font->SameFaceAndHeight(*layout->Font))
             continue;
         // The other layout borrows this one's cache: it stays as it is.
-        if (layout->OwnsCache && other->FontCash == layout->FontCash)
-            return;
-        TFontCash* shared = other->FontCash;
-        ReleaseOwnCache(layout, shared, Layouts, DefaultLayout);
-        layout->FontCash = shared;
-        layout->OwnsCache = 0;
+        if (!layout->OwnsCache || other->FontCash != layout->FontCash) {
+            layout->FontCash = other->FontCash;
+            layout->OwnsCache = 0;
+        }
         return;
     }
-    auto cache = std::make_unique<TFontCash>(Glyphs);
-    cache->SetFont(layout->Font.get());
-    cache->SetCapacity(capacity);
-    ReleaseOwnCache(layout, cache.get(), Layouts, DefaultLayout);
-    layout->FontCash = cache.release();
+    layout->FontCash = std::make_shared<TFontCash>(Glyphs);
+    layout->FontCash->SetFont(layout->Font.get());
+    layout->FontCash->SetCapacity(capacity);
     layout->OwnsCache = 1;
 }
 
@@ -223,8 +187,6 @@ void TDIBBox::ClearTextLayouts() {
             CurrentLayout = &DefaultLayout;
             CurrentLayoutIndex = -1;
         }
-        if (l->OwnsCache && DefaultLayout.FontCash == l->FontCash)
-            DefaultLayout.FontCash = nullptr;
     }
     Layouts.clear();
 }
@@ -459,69 +421,87 @@ namespace {
 
 enum class TPass { Glyph, Shadow, Outlined };
 
-struct TPlaced {
-    int32_t Left = 0, Top = 0, Width = 0, Height = 0;
-};
-
-// The part of a w x h bitmap at (left, top) that lies in the target, which
-// must hold the top-left corner; no clipping at the left or top edge.
-bool Place(const TDIBUnit* target, int64_t left, int64_t top, uint32_t w, uint32_t h,
-           TPlaced& out) {
-    if (!target || left < 0 || top < 0 || left >= target->Width || top >= target->Height ||
-        !TDIBBox::PixelAddress(target, static_cast<int32_t>(left), static_cast<int32_t>(top)))
-        return false;
-    out.Left = static_cast<int32_t>(left);
-    out.Top = static_cast<int32_t>(top);
-    out.Width = static_cast<int32_t>(std::min<int64_t>(w, target->Width - left));
-    out.Height = static_cast<int32_t>(std::min<int64_t>(h, target->Height - top));
-    return true;
+// Where a glyph's black box lands, its origin taken from (x, top): the
+// corner must lie in the target; the box is cut at the right and bottom.
+std::optional<TPlacement> PlaceGlyph(const TGlyphMetrics& m, const TDIBUnit* target, int64_t x,
+                                     int64_t top) {
+    if (!target || !target->Bits)
+        return std::nullopt;
+    return CornerPlacement(m.gmBlackBoxX, m.gmBlackBoxY, x + m.gmptGlyphOriginX,
+                           top - m.gmptGlyphOriginY, target->Width, target->Height);
 }
 
-} // namespace
+// Glyph bitmaps are stored top-down, `stride` bytes a row.
+TRowCursor<const uint8_t> GlyphRows(const uint8_t* bits, uint32_t stride) {
+    return {bits, -static_cast<ptrdiff_t>(stride)};
+}
 
-static int CachedPass(TDIBBox& box, TPass pass, const TGlyphMetrics* metrics, TDIBUnit* target,
-                      int charHeight, int y, int x) {
+// The frame of the two passes of DrawText, where the character's advance
+// stands in for its ascent: row(target row, glyph row, placement) for each
+// row of the placed box; the box's left edge, or -1 when its corner lies
+// outside the target.
+template <class Row>
+int TextPass(const TDIBBox& box, const TGlyphMetrics* metrics, TDIBUnit* target, int y, int x,
+             TGlyphFormat format, Row row) {
     if (!metrics)
         return -1;
-    const uint32_t w = metrics->gmBlackBoxX, h = metrics->gmBlackBoxY;
-    const uint32_t stride = RoundUp4(w);
-    TPlaced p;
-    if (!Place(target, int64_t(x) + metrics->gmptGlyphOriginX,
-               int64_t(y) + charHeight - metrics->gmptGlyphOriginY, w, h, p))
+    const auto p = PlaceGlyph(*metrics, target, x, int64_t(y) + metrics->gmCellIncX);
+    if (!p)
+        return -1;
+    if (box.GlyphBits && HasTextDepth(target))
+        ForEachRow(
+            p->Height, [&](uint8_t* d, const uint8_t* src) { row(d, src, *p); },
+            RowsOf(target, p->X, p->Y),
+            GlyphRows(box.GlyphBits, GlyphRowBytes(format, metrics->gmBlackBoxX)));
+    return p->X;
+}
+
+int CachedPass(TDIBBox& box, TPass pass, const TGlyphMetrics* metrics, TDIBUnit* target,
+               int charHeight, int y, int x) {
+    if (!metrics)
+        return -1;
+    const auto p = PlaceGlyph(*metrics, target, x, int64_t(y) + charHeight);
+    if (!p)
         return -1;
     // An empty glyph (one that could not be rendered) draws nothing.
+    const uint32_t w = metrics->gmBlackBoxX, h = metrics->gmBlackBoxY;
     if (w == 0 || h == 0 || !box.GlyphBits)
-        return p.Left;
+        return p->X;
     if (target == box.Screen.get())
-        target->AddDirtyArea(p.Left, p.Top, p.Width + 1, p.Height + 1);
+        target->AddDirtyArea(p->X, p->Y, p->Width + 1, p->Height + 1);
     if (!HasTextDepth(target))
-        return p.Left;
+        return p->X;
     const TPaletteEntry& c = box.Palette[PaletteIndex(box.TextColor)];
     const TPaletteEntry& o = box.Palette[PaletteIndex(box.OutlineColor)];
     const bool four = target->BytesPerPixel == 4;
-    for (int32_t r = 0; r < p.Height; ++r) {
-        const uint8_t* src = box.GlyphBits + static_cast<size_t>(r) * stride;
-        uint8_t* d = TDIBBox::PixelAddress(target, p.Left, p.Top + r);
-        for (int32_t col = 0; col < p.Width; ++col, d += target->BytesPerPixel) {
-            const uint8_t v = src[col];
-            if (v == 0 || (v == 1 && pass != TPass::Outlined))
-                continue;
-            if (v == 1) {
-                d[0] = o.Blue, d[1] = o.Green, d[2] = o.Red;
-            } else if (pass == TPass::Shadow) {
-                d[0] = c.Blue, d[1] = c.Green, d[2] = c.Red;
-            } else {
-                const int a = std::min(4 * v, 255);
-                d[0] = static_cast<uint8_t>(box.MulTable[a][c.Blue] + box.MulTable[255 - a][d[0]]);
-                d[1] = static_cast<uint8_t>(box.MulTable[a][c.Green] + box.MulTable[255 - a][d[1]]);
-                d[2] = static_cast<uint8_t>(box.MulTable[a][c.Red] + box.MulTable[255 - a][d[2]]);
+    const auto& m = box.MulTable;
+    ForEachRow(
+        p->Height,
+        [&](uint8_t* d, const uint8_t* src) {
+            for (int32_t col = 0; col < p->Width; ++col, d += target->BytesPerPixel) {
+                const uint8_t v = src[col];
+                if (v == 0 || (v == 1 && pass != TPass::Outlined))
+                    continue;
+                if (v == 1) {
+                    d[0] = o.Blue, d[1] = o.Green, d[2] = o.Red;
+                } else if (pass == TPass::Shadow) {
+                    d[0] = c.Blue, d[1] = c.Green, d[2] = c.Red;
+                } else {
+                    const int a = std::min(4 * v, 255);
+                    d[0] = static_cast<uint8_t>(m[a][c.Blue] + m[255 - a][d[0]]);
+                    d[1] = static_cast<uint8_t>(m[a][c.Green] + m[255 - a][d[1]]);
+                    d[2] = static_cast<uint8_t>(m[a][c.Red] + m[255 - a][d[2]]);
+                }
+                if (four)
+                    d[3] = 255;
             }
-            if (four)
-                d[3] = 255;
-        }
-    }
-    return p.Left;
+        },
+        RowsOf(target, p->X, p->Y),
+        GlyphRows(box.GlyphBits, GlyphRowBytes(TGlyphFormat::Gray8, w)));
+    return p->X;
 }
+
+} // namespace
 
 int TDIBBox::BlitGlyph(const TGlyphMetrics* metrics, TDIBUnit* target, int charHeight, int y,
                        int x) {
@@ -538,66 +518,42 @@ int TDIBBox::BlitGlyphOutlined(const TGlyphMetrics* metrics, TDIBUnit* target, i
     return CachedPass(*this, TPass::Outlined, metrics, target, charHeight, y, x);
 }
 
-// The passes of DrawText: the character's advance stands in for its ascent.
 int TDIBBox::BlitGrayGlyph(const TGlyphMetrics* metrics, TDIBUnit* target, int, int, int y, int x) {
-    if (!metrics)
-        return -1;
-    const uint32_t w = metrics->gmBlackBoxX, h = metrics->gmBlackBoxY;
-    const uint32_t stride = GlyphRowBytes(TGlyphFormat::Gray8, w);
-    TPlaced p;
-    if (!Place(target, int64_t(x) + metrics->gmptGlyphOriginX,
-               int64_t(y) + metrics->gmCellIncX - metrics->gmptGlyphOriginY, w, h, p))
-        return -1;
-    if (!GlyphBits || !HasTextDepth(target))
-        return p.Left;
     const TPaletteEntry& c = Palette[PaletteIndex(TextColor)];
-    const bool four = target->BytesPerPixel == 4;
-    for (int32_t r = 0; r < p.Height; ++r) {
-        const uint8_t* src = GlyphBits + static_cast<size_t>(r) * stride;
-        uint8_t* d = PixelAddress(target, p.Left, p.Top + r);
-        for (int32_t col = 0; col < p.Width; ++col, d += target->BytesPerPixel) {
-            const uint8_t v = std::min<uint8_t>(src[col], 64);
-            if (v <= 1)
-                continue;
-            const int a = GrayAlpha[v];
-            d[0] = static_cast<uint8_t>(MulTable[a][c.Blue] + MulTable[255 - a][d[0]]);
-            d[1] = static_cast<uint8_t>(MulTable[a][c.Green] + MulTable[255 - a][d[1]]);
-            d[2] = static_cast<uint8_t>(MulTable[a][c.Red] + MulTable[255 - a][d[2]]);
-            if (four)
-                d[3] = static_cast<uint8_t>(a);
-        }
-    }
-    return p.Left;
+    const bool four = target && target->BytesPerPixel == 4;
+    return TextPass(
+        *this, metrics, target, y, x, TGlyphFormat::Gray8,
+        [&](uint8_t* d, const uint8_t* src, const TPlacement& p) {
+            for (int32_t col = 0; col < p.Width; ++col, d += target->BytesPerPixel) {
+                const uint8_t v = std::min<uint8_t>(src[col], 64);
+                if (v <= 1)
+                    continue;
+                const int a = GrayAlpha[v];
+                d[0] = static_cast<uint8_t>(MulTable[a][c.Blue] + MulTable[255 - a][d[0]]);
+                d[1] = static_cast<uint8_t>(MulTable[a][c.Green] + MulTable[255 - a][d[1]]);
+                d[2] = static_cast<uint8_t>(MulTable[a][c.Red] + MulTable[255 - a][d[2]]);
+                if (four)
+                    d[3] = static_cast<uint8_t>(a);
+            }
+        });
 }
 
 int TDIBBox::BlitMonoGlyph(const TGlyphMetrics* metrics, TDIBUnit* target, int, int, int y, int x) {
-    if (!metrics)
-        return -1;
-    const uint32_t w = metrics->gmBlackBoxX, h = metrics->gmBlackBoxY;
-    const uint32_t stride = GlyphRowBytes(TGlyphFormat::Bitmap, w);
-    TPlaced p;
-    if (!Place(target, int64_t(x) + metrics->gmptGlyphOriginX,
-               int64_t(y) + metrics->gmCellIncX - metrics->gmptGlyphOriginY, w, h, p))
-        return -1;
-    if (!GlyphBits || !HasTextDepth(target))
-        return p.Left;
     const TPaletteEntry& c = Palette[PaletteIndex(TextColor)];
-    const int32_t bpp = target->BytesPerPixel;
-    for (int32_t r = 0; r < p.Height; ++r) {
-        const uint8_t* src = GlyphBits + static_cast<size_t>(r) * stride;
-        uint8_t* row = PixelAddress(target, p.Left, p.Top + r);
-        for (int32_t col = 0; col < p.Width; ++col) {
-            if (!(src[col / 8] & (0x80 >> (col % 8))))
-                continue;
-            // Each set bit paints its right neighbour too: plain text one
-            // pixel bolder.
-            for (int32_t k = 0; k < 2; ++k) {
-                if (p.Left + col + k >= target->Width)
-                    break;
-                uint8_t* d = row + static_cast<size_t>(col + k) * bpp;
-                d[0] = c.Blue, d[1] = c.Green, d[2] = c.Red;
-            }
-        }
-    }
-    return p.Left;
+    return TextPass(*this, metrics, target, y, x, TGlyphFormat::Bitmap,
+                    [&](uint8_t* row, const uint8_t* src, const TPlacement& p) {
+                        const int32_t bpp = target->BytesPerPixel;
+                        for (int32_t col = 0; col < p.Width; ++col) {
+                            if (!(src[col / 8] & (0x80 >> (col % 8))))
+                                continue;
+                            // Each set bit paints its right neighbour too: plain text one
+                            // pixel bolder.
+                            for (int32_t k = 0; k < 2; ++k) {
+                                if (p.X + col + k >= target->Width)
+                                    break;
+                                uint8_t* d = row + static_cast<size_t>(col + k) * bpp;
+                                d[0] = c.Blue, d[1] = c.Green, d[2] = c.Red;
+                            }
+                        }
+                    });
 }

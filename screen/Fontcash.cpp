@@ -1,13 +1,16 @@
 #include "screen/Fontcash.h"
 
+#include "platform/RowStride.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-uint32_t RoundUp4(int64_t n) {
-    return static_cast<uint32_t>((std::max<int64_t>(n, 0) + 3) & ~int64_t(3));
+// Rows of coverage bytes, padded like glyph rows.
+uint32_t CoverageRowBytes(int64_t width) {
+    return static_cast<uint32_t>(RowStride(width, 8));
 }
 
 } // namespace
@@ -58,7 +61,7 @@ void TFontCash::SetCapacity(int n) {
 }
 
 void TFontCash::Allocate() {
-    const uint32_t rowBytes = RoundUp4(int64_t(MaxWidth) + 2);
+    const uint32_t rowBytes = CoverageRowBytes(int64_t(MaxWidth) + 2);
     SlotSize = static_cast<uint32_t>(std::max<int64_t>(int64_t(CellHeight) + 2, 2)) * rowBytes;
     const int32_t n = std::max(Capacity, 2);
     Pool.reset();
@@ -150,7 +153,7 @@ void TFontCash::RenderGlyph(uint16_t code, TGlyphSource* dc, TGlyphMetrics* metr
         return;
     const uint32_t w = gm.gmBlackBoxX, h = gm.gmBlackBoxY;
     const uint32_t rawStride = GlyphRowBytes(TGlyphFormat::Gray8, w);
-    const uint32_t frameStride = RoundUp4(int64_t(w) + 2);
+    const uint32_t frameStride = CoverageRowBytes(int64_t(w) + 2);
     // An empty bitmap, one beyond the raw buffer or a frame beyond the slot
     // is kept as an empty glyph: it draws nothing.
     bool usable = size != 0 && w != 0 && h != 0 && size <= kRawBufferSize && slot &&

@@ -13,10 +13,14 @@ void CopyBytes(uint8_t* dst, const uint8_t* src, int32_t n) {
 
 void ConvertPixelRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstBpp,
                      int32_t srcBpp) {
-    if (dstBpp == 4 && srcBpp == 4) {
+    if (dstBpp == 4 && srcBpp == 4)
         CopyBytes(dst, src, count * 4);
-        return;
-    }
+    else
+        CopyColourRow(dst, src, count, dstBpp, srcBpp);
+}
+
+void CopyColourRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstBpp,
+                   int32_t srcBpp) {
     for (int32_t i = 0; i < count; ++i) {
         dst[0] = src[0];
         dst[1] = src[1];

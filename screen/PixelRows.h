@@ -13,6 +13,10 @@ void CopyBytes(uint8_t* dst, const uint8_t* src, int32_t n);
 void ConvertPixelRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstBpp,
                      int32_t srcBpp);
 
+// Blue, green and red only, whatever the depths; a fourth byte on either
+// side is left alone.
+void CopyColourRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstBpp, int32_t srcBpp);
+
 // Blue, green and red of each source pixel halved into the destination.
 void HalveRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstBpp, int32_t srcBpp);
 

@@ -4,15 +4,8 @@ SOANM::SOANM() {
     SetName("0");
 }
 
-SOANM::~SOANM() {
-    if (Bal)
-        Bal->Release();
-}
-
-void SOANM::SetBal(TBal* bal) {
-    Bal = bal;
-    if (bal)
-        bal->AddRef();
+void SOANM::SetBal(std::shared_ptr<TBal> bal) {
+    Bal = std::move(bal);
 }
 
 void SOANM::SetName(const std::string& name) {

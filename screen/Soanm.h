@@ -6,21 +6,23 @@
 #include "resource/Bal.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct SOANM {
     SOANM();
-    ~SOANM();
     SOANM(const SOANM&) = delete;
     SOANM& operator=(const SOANM&) = delete;
 
-    // Stores the bundle and takes a reference on it; called once.
-    void SetBal(TBal* bal);
+    // Stores the bundle and shares its ownership; called once.
+    void SetBal(std::shared_ptr<TBal> bal);
     // Keeps the full name and splits it at the first "." into the set name
     // (before) and the part name (after; the whole name without a ".").
     void SetName(const std::string& name);
 
-    TBal* Bal = nullptr;
+    // Shared with the screen manager's list, or held alone when a loaded
+    // save re-created the bundle: it lives as long as the animation.
+    std::shared_ptr<TBal> Bal;
     std::string FullName;
     std::string PartName;
     std::string SetNamePart;

@@ -15,7 +15,6 @@ class TFontCash;
 
 struct tagTXTLAYOUT {
     tagTXTLAYOUT() = default;
-    ~tagTXTLAYOUT(); // frees the glyph cache when the layout owns it
     tagTXTLAYOUT(const tagTXTLAYOUT&) = delete;
     tagTXTLAYOUT& operator=(const tagTXTLAYOUT&) = delete;
 
@@ -52,8 +51,11 @@ struct tagTXTLAYOUT {
     const TFont* SavedFont = nullptr; // non-null while characters are put
     int32_t Descent = 0;
     TDIBUnit* Target = nullptr; // borrowed
-    TFontCash* FontCash = nullptr;
-    uint8_t OwnsCache = 0;
+    // Shared by the layouts of one face and height and, for the box font's,
+    // by the screen manager: a cache lives while anyone holds it, so layouts
+    // and caches may go in any order.
+    std::shared_ptr<TFontCash> FontCash;
+    uint8_t OwnsCache = 0; // 1: the cache was made for this layout, not borrowed
 
     // Pixels from one cell or row to the next.
     int32_t CellWidth() const { return CharSpacing - Font->Height; }

@@ -1,4 +1,5 @@
 #include "platform/FreeTypeGlyphs.h"
+#include "platform/RowStride.h"
 #include "platform/ShiftJis.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +92,7 @@ TEST(FreeTypeGlyphs, GreyGlyphOfAKnownCharacter) {
     TGlyph g = Fetch(src, 0x88EA, TGlyphFormat::Gray8);
     ASSERT_NE(g.Size, kGdiError);
     const uint32_t w = g.Metrics.gmBlackBoxX, h = g.Metrics.gmBlackBoxY;
-    EXPECT_EQ(g.Size, ((w + 3) & ~3u) * h);
+    EXPECT_EQ(g.Size, RowStride(w, 8) * h);
     EXPECT_GT(w, 20u);
     EXPECT_LE(w, 28u);
     EXPECT_LT(h, 6u);
@@ -103,7 +104,7 @@ TEST(FreeTypeGlyphs, GreyGlyphOfAKnownCharacter) {
     int full = 0;
     for (uint32_t c = 0; c < w; ++c)
         for (uint32_t r = 0; r < h; ++r)
-            full += g.Bits[r * ((w + 3) & ~3u) + c] == 64;
+            full += g.Bits[r * RowStride(w, 8) + c] == 64;
     EXPECT_GT(full, 20);
 
     // "｜" is tall and narrow.
@@ -120,7 +121,7 @@ TEST(FreeTypeGlyphs, OneBitGlyphAndSingleBytes) {
     TGlyph g = Fetch(src, 0x82A0, TGlyphFormat::Bitmap); // "あ"
     ASSERT_NE(g.Size, kGdiError);
     const uint32_t w = g.Metrics.gmBlackBoxX, h = g.Metrics.gmBlackBoxY;
-    EXPECT_EQ(g.Size, ((w + 31) / 32) * 4 * h);
+    EXPECT_EQ(g.Size, RowStride(w, 1) * h);
     int set = 0;
     for (uint8_t b : g.Bits)
         set += __builtin_popcount(b);

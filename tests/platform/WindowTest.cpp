@@ -1,4 +1,5 @@
 #include "platform/Window.h"
+#include "platform/RowStride.h"
 #include "support/FakeEvents.h"
 #include "support/InChild.h"
 #include "support/Xvfb.h"
@@ -56,7 +57,7 @@ struct TImage {
     int32_t width, height, bpp, stride;
     std::vector<uint8_t> bits;
     TImage(int32_t w, int32_t h, int32_t bytes, uint8_t tag)
-        : width(w), height(h), bpp(bytes), stride((w * bytes + 3) & ~3),
+        : width(w), height(h), bpp(bytes), stride(static_cast<int>(RowStride(w, bytes * 8))),
           bits(size_t(stride) * h + stride) {
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x) {

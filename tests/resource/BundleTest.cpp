@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // A cel whose bytes count up from `seed` and whose palette entry i is
@@ -237,11 +239,14 @@ TEST(Anm, CountsBeyondTheFileStopAtItsEnd) {
 }
 
 TEST(Bal, ReferencesEndTheBundle) {
-    auto* bal = new TBal;
-    bal->AddRef();
-    bal->Release();
-    EXPECT_EQ(bal->RefCount, 1);
-    bal->Release(); // destroys it; the sanitizer build sees a leak otherwise
+    auto bal = std::make_shared<TBal>();
+    const std::weak_ptr<TBal> watch = bal;
+    std::shared_ptr<TBal> second = bal;
+    second.reset();
+    EXPECT_EQ(bal.use_count(), 1);
+    EXPECT_FALSE(watch.expired());
+    bal.reset();
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST(Anm, NamesThatFillTheirFieldAreCut) {

@@ -1,4 +1,5 @@
 #include "resource/Dibunit.h"
+#include "platform/RowStride.h"
 #include "tools/writers/TestUnits.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +158,7 @@ TEST(DibunitTest, ScaledSamplesAsTheErrorTermsStep) {
         auto d = src->CreateScaled(c.w, c.h);
         ASSERT_EQ(d->Width, c.w);
         ASSERT_EQ(d->Height, c.h);
-        EXPECT_EQ(d->Stride, (c.w * 3 + 3) & ~3);
+        EXPECT_EQ(d->Stride, RowStride(c.w, 24));
         EXPECT_EQ(d->Info.Header.biWidth, c.w);
         EXPECT_EQ(d->Info.Header.biHeight, c.h);
         EXPECT_EQ(d->Info.Header.biSizeImage, static_cast<uint32_t>(c.h * d->Stride));

@@ -61,8 +61,12 @@ protected:
 
     // Cels: 0 red 4x4, 1 blue 4x4, 2 red 10x2, 3 opaque index-0 (green) 2x2,
     // 4 red at alpha 128 (32-bit).
-    TBal* Load(std::vector<TAnmWriter::Sequence> sequences,
-               std::vector<TAnmWriter::Pattern> patterns = {}) {
+    std::shared_ptr<TBal> Load(std::vector<TAnmWriter::Sequence> sequences,
+                               std::vector<TAnmWriter::Pattern> patterns = {}) {
+        return LoadBytes(BundleBytes(std::move(sequences), std::move(patterns)));
+    }
+    std::vector<uint8_t> BundleBytes(std::vector<TAnmWriter::Sequence> sequences,
+                                     std::vector<TAnmWriter::Pattern> patterns = {}) {
         TAnmWriter anm;
         for (auto& s : sequences)
             anm.AddSequence(std::move(s));
@@ -74,18 +78,22 @@ protected:
         db.Add({0, 0, 1, 0, SolidCel(10, 2, 1)});
         db.Add({0, 0, 1, 0x30, SolidCel(2, 2, 0)});
         db.Add({0, 0, 1, 0, AlphaCel(2, 2, kRed, 128)});
-        return LoadBytes(BuildBal(anm.Build(), db.Build()));
+        return BuildBal(anm.Build(), db.Build());
     }
-    TBal* LoadBytes(const std::vector<uint8_t>& bundle) {
+    std::shared_ptr<TBal> LoadBytes(const std::vector<uint8_t>& bundle) {
+        return box.LoadBal(OpenBundle(bundle), "test.bal");
+    }
+    // The bundle as an archive entry; the handle is the caller's.
+    THandle OpenBundle(const std::vector<uint8_t>& bundle) {
         TArcWriter w;
         w.Add("DATA\\test.bal", bundle);
         std::string path = dir.file("sys.arc");
         EXPECT_TRUE(w.Write(path));
         EXPECT_TRUE(arc.OpenArchive(path));
         EXPECT_TRUE(arc.Open("DATA\\test.bal"));
-        TBal* bal = box.LoadBal(arc.EntryHandle, "test.bal");
+        THandle h = arc.EntryHandle;
         arc.Detach();
-        return bal;
+        return h;
     }
     const uint8_t* At(int x, int y) { return box.PixelAddress(box.Screen.get(), x, y); }
     bool Is(int x, int y, const uint8_t bgr[3]) {
@@ -105,7 +113,7 @@ protected:
 };
 
 TEST_F(Animation, ShowStepsTakeTheirWaitsAndAJumpRedrawsInTheSameFrame) {
-    TBal* bal = Load({{"loop", {Step(1, 0, 3), Step(1, 1, 2), Step(3, 0, 0)}}});
+    auto bal = Load({{"loop", {Step(1, 0, 3), Step(1, 1, 2), Step(3, 0, 0)}}});
     SOANM a;
     a.SetBal(bal);
     a.X = 100;
@@ -119,9 +127,9 @@ TEST_F(Animation, ShowStepsTakeTheirWaitsAndAJumpRedrawsInTheSameFrame) {
 }
 
 TEST_F(Animation, StopsOnAJumpToItselfAndOnEndlessZeroWaitLoops) {
-    TBal* bal = Load({{"self", {Step(1, 0, 1), Step(1, 1, 1), Step(3, 2, 0)}},
-                      {"cycle", {Step(3, 1, 0), Step(3, 0, 0)}},
-                      {"unknown", {Step(9, 0, 0), Step(8, 0, 0)}}});
+    auto bal = Load({{"self", {Step(1, 0, 1), Step(1, 1, 1), Step(3, 2, 0)}},
+                     {"cycle", {Step(3, 1, 0), Step(3, 0, 0)}},
+                     {"unknown", {Step(9, 0, 0), Step(8, 0, 0)}}});
     SOANM a;
     a.SetBal(bal);
     EXPECT_TRUE(box.StepAnimation(a));
@@ -141,7 +149,7 @@ TEST_F(Animation, StopsOnAJumpToItselfAndOnEndlessZeroWaitLoops) {
 
 TEST_F(Animation, HoldWaitsForResume) {
     // The jump runs the hold in the frame that reaches it, loading its wait.
-    TBal* bal = Load(
+    auto bal = Load(
         {{"hold", {Step(1, 0, 1), Step(3, 2, 0), Step(4, 0, 2), Step(1, 1, 1), Step(0, 0, 0)}}});
     SOANM a;
     a.SetBal(bal);
@@ -163,7 +171,7 @@ TEST_F(Animation, HoldWaitsForResume) {
 }
 
 TEST_F(Animation, FinishedAnimationStillAnswersHitTestsAndStoppedDoesNot) {
-    TBal* bal = Load({{"once", {Step(1, 0, 1)}}, {"stop", {Step(1, 0, 1), Step(0, 0, 0)}}});
+    auto bal = Load({{"once", {Step(1, 0, 1)}}, {"stop", {Step(1, 0, 1), Step(0, 0, 0)}}});
     SOANM a;
     a.SetBal(bal);
     a.X = 10;
@@ -187,8 +195,8 @@ TEST_F(Animation, FinishedAnimationStillAnswersHitTestsAndStoppedDoesNot) {
 }
 
 TEST_F(Animation, RandomWaitLastsFromOneToItsArgument) {
-    TBal* bal = Load({{"r5", {Step(6, 5, 0), Step(1, 0, 1), Step(0, 0, 0)}},
-                      {"r0", {Step(6, 0, 0), Step(1, 0, 1), Step(0, 0, 0)}}});
+    auto bal = Load({{"r5", {Step(6, 5, 0), Step(1, 0, 1), Step(0, 0, 0)}},
+                     {"r0", {Step(6, 0, 0), Step(1, 0, 1), Step(0, 0, 0)}}});
     for (uint32_t seed = 1; seed < 40; ++seed) {
         box.Random.Seed = seed;
         for (int seq : {0, 1}) {
@@ -211,7 +219,7 @@ TEST_F(Animation, RandomWaitLastsFromOneToItsArgument) {
 
 TEST_F(Animation, ShowStepRunAgainRedrawsWithoutErasing) {
     // Cel 4 is red at half alpha: drawn twice without an erase it darkens on.
-    TBal* bal = Load({{"again", {Step(1, 4, 1), Step(3, 0, 0)}}});
+    auto bal = Load({{"again", {Step(1, 4, 1), Step(3, 0, 0)}}});
     SOANM a;
     a.SetBal(bal);
     box.StepAnimation(a);
@@ -222,38 +230,38 @@ TEST_F(Animation, ShowStepRunAgainRedrawsWithoutErasing) {
 }
 
 TEST_F(Animation, CelsClipAtTheRightAndBottomOnly) {
-    TBal* bal = Load({{"s", {Step(0, 0, 0)}}});
+    auto bal = Load({{"s", {Step(0, 0, 0)}}});
     box.Screen->ResetDirtyRect();
-    box.DrawCel(nullptr, bal, 2, -1, 10);
+    box.DrawCel(nullptr, bal.get(), 2, -1, 10);
     EXPECT_TRUE(IsBackground(0, 10));
     EXPECT_EQ(box.Screen->DirtyRect.Right, 0); // nothing drawn, nothing dirty
 
-    box.DrawCel(nullptr, bal, 2, 795, 10);
+    box.DrawCel(nullptr, bal.get(), 2, 795, 10);
     EXPECT_TRUE(Is(799, 11, kRed));
     EXPECT_TRUE(Is(795, 10, kRed));
     EXPECT_EQ(box.Screen->DirtyRect, (TRect{795, 10, 800, 12}));
 }
 
 TEST_F(Animation, ErasingAnOpaqueCelRestoresIndexZeroToo) {
-    TBal* bal = Load({{"s", {Step(0, 0, 0)}}});
-    box.DrawCel(nullptr, bal, 3, 20, 20);
+    auto bal = Load({{"s", {Step(0, 0, 0)}}});
+    box.DrawCel(nullptr, bal.get(), 3, 20, 20);
     EXPECT_TRUE(Is(20, 20, kGreen)); // index 0, drawn because the cel is opaque
-    box.EraseCel(nullptr, bg, bal, 3, 20, 20);
+    box.EraseCel(nullptr, bg, bal.get(), 3, 20, 20);
     EXPECT_TRUE(IsBackground(20, 20));
     EXPECT_TRUE(IsBackground(21, 21));
 }
 
 TEST_F(Animation, PatternsDrawLastPartFirstAndHitTestFirstPartFirst) {
-    TBal* bal = Load({{"p", {Step(2, 0, 1)}}}, {{"pair", {{0, 0, 0, 0}, {1, 0, 2, 2}}}});
+    auto bal = Load({{"p", {Step(2, 0, 1)}}}, {{"pair", {{0, 0, 0, 0}, {1, 0, 2, 2}}}});
     SOANM a;
     a.SetBal(bal);
     box.StepAnimation(a);
     EXPECT_TRUE(Is(3, 3, kRed)); // part 0 drawn over part 1
     EXPECT_TRUE(Is(5, 5, kBlue));
-    EXPECT_EQ(box.FindPatternPart(bal, 0, 3, 3), 0);
-    EXPECT_EQ(box.FindPatternPart(bal, 0, 5, 5), 1);
-    EXPECT_EQ(box.FindPatternPart(bal, 0, 50, 50), -1);
-    EXPECT_EQ(box.FindPatternPart(bal, 7, 1, 1), -1);
+    EXPECT_EQ(box.FindPatternPart(bal.get(), 0, 3, 3), 0);
+    EXPECT_EQ(box.FindPatternPart(bal.get(), 0, 5, 5), 1);
+    EXPECT_EQ(box.FindPatternPart(bal.get(), 0, 50, 50), -1);
+    EXPECT_EQ(box.FindPatternPart(bal.get(), 7, 1, 1), -1);
     box.EraseAnimation(a);
     EXPECT_TRUE(IsBackground(3, 3));
     EXPECT_TRUE(IsBackground(5, 5));
@@ -261,11 +269,11 @@ TEST_F(Animation, PatternsDrawLastPartFirstAndHitTestFirstPartFirst) {
 
     // By name, only on images with their own drawing context.
     TDIBUnit* plain = box.NewUnit(20, 20, "plain");
-    box.DrawPatternByName(plain, bal, "PAIR", 0, 0);
+    box.DrawPatternByName(plain, bal.get(), "PAIR", 0, 0);
     EXPECT_EQ(box.PixelAddress(plain, 1, 1)[2], 0);
-    box.DrawPatternByName(nullptr, bal, "PAIR", 100, 100);
+    box.DrawPatternByName(nullptr, bal.get(), "PAIR", 100, 100);
     EXPECT_TRUE(Is(101, 101, kRed));
-    box.ErasePatternByName(nullptr, bg, bal, "pair", 100, 100);
+    box.ErasePatternByName(nullptr, bg, bal.get(), "pair", 100, 100);
     EXPECT_TRUE(IsBackground(101, 101));
 }
 
@@ -279,20 +287,65 @@ TEST_F(Animation, HitTestsTakeACelHeaderOfAnySizeWithoutOverflow) {
     anm.AddPattern({"p", {{0, 0, 0, 0}}});
     TDb0Writer db;
     db.Add({100, 100, 1, 0, cel});
-    TBal* bal = LoadBytes(BuildBal(anm.Build(), db.Build()));
+    auto bal = LoadBytes(BuildBal(anm.Build(), db.Build()));
     ASSERT_EQ(bal->Pictures.Count, 1);
     ASSERT_EQ(bal->Pictures.GetBits(0), nullptr);
-    EXPECT_TRUE(box.HitTestCel(bal, 0, 1 << 30, 0, (1 << 30) + 100, 100));
-    EXPECT_TRUE(box.HitTestPattern(bal, 0, 0, 0, 0x7FFFFFFF, 0x7FFFFFFF));
-    EXPECT_FALSE(box.HitTestCel(bal, 0, 1 << 30, 0, (1 << 30) + 99, 100));
-    box.DrawCel(nullptr, bal, 0, 0, 0); // nothing to draw, nothing read
+    EXPECT_TRUE(box.HitTestCel(bal.get(), 0, 1 << 30, 0, (1 << 30) + 100, 100));
+    EXPECT_TRUE(box.HitTestPattern(bal.get(), 0, 0, 0, 0x7FFFFFFF, 0x7FFFFFFF));
+    EXPECT_FALSE(box.HitTestCel(bal.get(), 0, 1 << 30, 0, (1 << 30) + 99, 100));
+    box.DrawCel(nullptr, bal.get(), 0, 0, 0); // nothing to draw, nothing read
     EXPECT_TRUE(IsBackground(101, 101));
 }
 
 TEST_F(Animation, BundlesAreFoundByNameWithoutRegardToCase) {
-    TBal* bal = Load({{"s", {Step(0, 0, 0)}}});
+    auto bal = Load({{"s", {Step(0, 0, 0)}}});
     EXPECT_EQ(box.FindBal("TEST.BAL"), bal);
     EXPECT_EQ(box.FindBal("other.bal"), nullptr);
+}
+
+// The sanitizer build turns a bundle freed under its animation into a failure.
+TEST_F(Animation, ClearingTheBundlesLeavesRunningAnimationsTheirBundle) {
+    auto bal = Load({{"loop", {Step(1, 0, 1), Step(1, 1, 1), Step(3, 0, 0)}}});
+    SOANM a;
+    a.SetBal(bal);
+    bal.reset();
+    EXPECT_TRUE(box.StepAnimation(a));
+    box.Bundles.clear();
+    EXPECT_EQ(box.FindBal("test.bal"), nullptr);
+    EXPECT_TRUE(box.StepAnimation(a));
+    EXPECT_TRUE(Is(1, 1, kBlue));
+    EXPECT_TRUE(box.HitTestAnimation(a, 3, 3));
+    box.EraseAnimation(a);
+    EXPECT_TRUE(IsBackground(1, 1));
+}
+
+TEST_F(Animation, ABundleHeldOnlyByItsAnimationEndsWithIt) {
+    // The way a loaded save re-creates a bundle: outside the list.
+    auto bal = std::make_shared<TBal>();
+    ASSERT_TRUE(bal->LoadFromHandle(OpenBundle(BundleBytes({{"s", {Step(1, 1, 1)}}}))));
+    const std::weak_ptr<TBal> watch = bal;
+    {
+        SOANM a;
+        a.SetBal(std::move(bal));
+        EXPECT_TRUE(box.Bundles.empty());
+        EXPECT_TRUE(box.StepAnimation(a));
+        EXPECT_TRUE(Is(1, 1, kBlue));
+        EXPECT_FALSE(watch.expired());
+    }
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(Animation, AnAnimationOutlivesTheScreenManagerThatLoadedItsBundle) {
+    SOANM a;
+    {
+        TDIBBox other;
+        other.CreateScreen(8, 8);
+        a.SetBal(other.LoadBal(OpenBundle(BundleBytes({{"walk", {Step(1, 0, 1)}}})), "w.bal"));
+    }
+    ASSERT_NE(a.Bal, nullptr);
+    EXPECT_EQ(a.Bal->FindSequence("WALK"), 0);
+    EXPECT_TRUE(box.StepAnimation(a));
+    EXPECT_TRUE(Is(1, 1, kRed));
 }
 
 TEST(Soanm, NamesSplitAtTheFirstDot) {
@@ -314,14 +367,13 @@ TEST(Soanm, NamesSplitAtTheFirstDot) {
 }
 
 TEST(Soanm, AnimationsHoldAReferenceOnTheirBundle) {
-    auto* bal = new TBal;
+    auto bal = std::make_shared<TBal>();
     {
         SOANM a;
         a.SetBal(bal);
-        EXPECT_EQ(bal->RefCount, 2);
+        EXPECT_EQ(bal.use_count(), 2);
     }
-    EXPECT_EQ(bal->RefCount, 1);
-    bal->Release();
+    EXPECT_EQ(bal.use_count(), 1);
 }
 
 } // namespace

@@ -432,7 +432,7 @@ TEST(DrawAlpha, ClipsAgainstTheBackgroundAndGrowsTheScreensDirtyRect) {
         return x < 6 && y >= 9 ? PatternColour(x + 4, y - 9, 0xE0) : kOld;
     });
     EXPECT_EQ(box.Screen->DirtyRect, (TRect{0, 9, 6, 12}));
-    EXPECT_EQ(store->DstRect, (TRect{0, 9, 6, 12}));
+    EXPECT_EQ(store->DstRect, TRect{}); // the placement is a value: no unit keeps it
     EXPECT_EQ(store->DirtyRect, kEmptyDirty);
 }
 

@@ -25,6 +25,18 @@ TEST_P(ClipPlaceCases, StoresVisiblePartAndGrowsDirtyExclusive) {
     auto img = MakeUnit(6, 4, 24);
     img->SrcRect = kUntouched;
     box.Screen->DstRect = kUntouched;
+    // The value form gives the same placement and stores nothing.
+    const auto p = box.Place(box.Screen.get(), img.get(), c.x, c.y);
+    ASSERT_EQ(p.has_value(), c.visible);
+    EXPECT_EQ(img->SrcRect, kUntouched);
+    EXPECT_EQ(box.Screen->DstRect, kUntouched);
+    if (p) {
+        EXPECT_EQ(p->Source, c.src);
+        EXPECT_EQ((TPoint{p->X, p->Y}), c.placed);
+        EXPECT_EQ(p->Target(), c.dst);
+        EXPECT_EQ(box.Screen->DirtyRect, c.dst);
+    }
+    box.Screen->ResetDirtyRect();
     EXPECT_EQ(box.ClipPlace(box.Screen.get(), img.get(), c.x, c.y), c.visible);
     if (!c.visible) {
         EXPECT_EQ(img->SrcRect, kUntouched);
@@ -129,6 +141,15 @@ TEST_P(ClipPlaceRectCases, StoresPartAndGrowsDirtyExclusive) {
     box.CreateScreen(20, 10);
     auto img = MakeUnit(20, 10, 24);
     img->SrcRect = kUntouched;
+    const auto p = box.PlaceRect(box.Screen.get(), img.get(), c.part, c.x, c.y);
+    ASSERT_EQ(p.has_value(), c.visible);
+    EXPECT_EQ(img->SrcRect, kUntouched);
+    if (p) {
+        EXPECT_EQ(p->Source, c.src);
+        EXPECT_EQ((TPoint{p->X, p->Y}), c.placed);
+        EXPECT_EQ(p->Target(), c.dst);
+    }
+    box.Screen->ResetDirtyRect();
     EXPECT_EQ(box.ClipPlaceRect(box.Screen.get(), img.get(), c.part, c.x, c.y), c.visible);
     if (!c.visible) {
         EXPECT_EQ(img->SrcRect, kUntouched);
@@ -166,6 +187,29 @@ INSTANTIATE_TEST_SUITE_P(
         ClipRectCase{"StartsLeftOfImage", {-2, 3, 5, 6}, -2, 3, false, {}, {}, {}},
         ClipRectCase{"Outside", {2, 3, 5, 6}, 20, 3, false, {}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Glyphs and cels: the corner must lie in the target, only the right and
+// bottom edges cut.
+TEST(CornerPlacement, CutsAtTheRightAndBottomOnly) {
+    struct Case {
+        const char* name;
+        int64_t w, h, x, y;
+        std::optional<TPlacement> placed; // in a 20 x 10 target
+    } cases[] = {
+        {"Inside", 4, 3, 2, 1, TPlacement{{0, 0, 4, 3}, 2, 1, 4, 3}},
+        {"PastRightAndBottom", 4, 3, 18, 8, TPlacement{{0, 0, 2, 2}, 18, 8, 2, 2}},
+        {"LastPixel", 4, 3, 19, 9, TPlacement{{0, 0, 1, 1}, 19, 9, 1, 1}},
+        {"NoPixelsKeepTheirPlace", 0, 0, 5, 5, TPlacement{{0, 0, 0, 0}, 5, 5, 0, 0}},
+        {"NegativeSizeCoversNothing", -4, -3, 5, 5, TPlacement{{0, 0, 0, 0}, 5, 5, 0, 0}},
+        {"LeftOfTarget", 4, 3, -1, 1, std::nullopt},
+        {"AboveTarget", 4, 3, 1, -1, std::nullopt},
+        {"RightOfTarget", 4, 3, 20, 1, std::nullopt},
+        {"BelowTarget", 4, 3, 1, 10, std::nullopt},
+        {"FarAway", 4, 3, int64_t{1} << 40, 0, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CornerPlacement(c.w, c.h, c.x, c.y, 20, 10), c.placed) << c.name;
+}
 
 TEST(PixelAddress, BottomUpRowsAndBounds) {
     auto u = MakeUnit(5, 3, 24); // stride 16

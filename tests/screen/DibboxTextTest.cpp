@@ -97,7 +97,7 @@ TEST_F(TTextFixture, LayoutsShareCachesByFaceAndHeight) {
     box.CreateFontCash(1024);
     ASSERT_NE(box.FontCash, nullptr);
     EXPECT_EQ(box.FontCash->Capacity, 1024);
-    EXPECT_EQ(early->FontCash, box.FontCash.get());
+    EXPECT_EQ(early->FontCash, box.FontCash);
 
     // Each layout is attached as it is added, the way the shell does it.
     auto attached = [&](const char* name, const char* face, int32_t height) {
@@ -109,24 +109,24 @@ TEST_F(TTextFixture, LayoutsShareCachesByFaceAndHeight) {
     tagTXTLAYOUT* other = attached("Other", "Other", -24);
     tagTXTLAYOUT* other2 = attached("Other2", "Other", -24);
     tagTXTLAYOUT* taller = attached("Taller", "Face", -28);
-    EXPECT_EQ(same->FontCash, box.FontCash.get());
+    EXPECT_EQ(same->FontCash, box.FontCash);
     EXPECT_EQ(same->OwnsCache, 0);
     ASSERT_NE(other->FontCash, nullptr);
-    EXPECT_NE(other->FontCash, box.FontCash.get());
+    EXPECT_NE(other->FontCash, box.FontCash);
     EXPECT_EQ(other->OwnsCache, 1);
     EXPECT_EQ(other->FontCash->Capacity, 64);
     EXPECT_EQ(other->FontCash->Font.Name, "Other");
     EXPECT_EQ(other2->FontCash, other->FontCash);
     EXPECT_EQ(other2->OwnsCache, 0);
     EXPECT_EQ(taller->OwnsCache, 1);
-    EXPECT_NE(taller->FontCash, box.FontCash.get());
+    EXPECT_NE(taller->FontCash, box.FontCash);
 
     // Attaching again keeps every borrower on a live cache.
-    TFontCash* shared = other->FontCash;
+    TFontCash* shared = other->FontCash.get();
     box.AttachFontCash(other, 64);
-    EXPECT_EQ(other->FontCash, shared);
+    EXPECT_EQ(other->FontCash.get(), shared);
     box.AttachFontCash(other2, 64);
-    EXPECT_EQ(other2->FontCash, shared);
+    EXPECT_EQ(other2->FontCash.get(), shared);
 
     // The default cache's map empties on request.
     TGlyphMetrics m;
@@ -134,6 +134,69 @@ TEST_F(TTextFixture, LayoutsShareCachesByFaceAndHeight) {
     box.FontCash->GetGlyph(kA, &glyphs, &m);
     box.ClearFontCash();
     EXPECT_EQ(box.FontCash->Map[TFontCash::MapSlot(kA)], nullptr);
+}
+
+// The sanitizer build turns a cache freed under a layout into a failure.
+TEST_F(TTextFixture, LayoutsAndCachesGoInAnyOrder) {
+    glyphs.AddBlock(kA, 2, 2, 64, 0, 24);
+    box.Antialias = true;
+    box.CreateFontCash(16);
+    auto sameGrid = [](tagTXTLAYOUT& l, const tagTXTLAYOUT& from) {
+        l.Font->Assign(*from.Font);
+        l.X = from.X;
+        l.Y = from.Y;
+        l.Rows = from.Rows;
+        l.Columns = from.Columns;
+        l.CharSpacing = from.CharSpacing;
+        l.MaxCharWidth = from.MaxCharWidth;
+        l.Descent = from.Descent;
+        l.CharHeight = from.CharHeight;
+    };
+    // Glyph renders a character needs: 0 when its cache already holds it.
+    auto renders = [&](tagTXTLAYOUT& l) {
+        glyphs.Fetches.clear();
+        box.BeginText(&l, 0, "");
+        EXPECT_TRUE(box.BeginPutChar(nullptr, &l, 0, 0));
+        EXPECT_EQ(box.PutChar(&l, kA), 25);
+        box.EndPutChar(&l);
+        return glyphs.Fetches[kA];
+    };
+
+    tagTXTLAYOUT* owner = Layout("Owner", "Other", -24);
+    box.AttachFontCash(owner, 16);
+    ASSERT_EQ(owner->OwnsCache, 1);
+    tagTXTLAYOUT outside; // a layout of its own, outside the list
+    sameGrid(outside, *owner);
+    box.AttachFontCash(&outside, 16);
+    sameGrid(box.DefaultLayout, *owner);
+    box.AttachFontCash(&box.DefaultLayout, 16);
+    ASSERT_EQ(outside.FontCash, owner->FontCash);
+    ASSERT_EQ(box.DefaultLayout.FontCash, owner->FontCash);
+    EXPECT_EQ(renders(*owner), 1);
+
+    // The owner goes first; its borrowers keep the cache and what it holds.
+    box.ClearTextLayouts();
+    EXPECT_EQ(renders(outside), 0);
+    EXPECT_EQ(renders(box.DefaultLayout), 0);
+
+    // A new default cache leaves the borrowers of another face alone.
+    box.CreateFontCash(16);
+    EXPECT_EQ(renders(outside), 0);
+
+    // A layout may outlive the screen manager that gave it its cache.
+    tagTXTLAYOUT survivor;
+    {
+        TDIBBox other(&glyphs);
+        other.CreateScreen(8, 8);
+        other.Font->Assign(*box.Font);
+        other.CreateFontCash(4);
+        survivor.Font->Assign(*box.Font);
+        other.AttachFontCash(&survivor, 4);
+        ASSERT_EQ(survivor.FontCash, other.FontCash);
+    }
+    ASSERT_NE(survivor.FontCash, nullptr);
+    survivor.FontCash->Clear();
+    EXPECT_EQ(survivor.FontCash->Capacity, 4);
 }
 
 TEST_F(TTextFixture, LayoutAreas) {

@@ -55,7 +55,7 @@ TEST(TextGolden, JapaneseLineOnTheBackBuffer) {
     l->OutlineColor = 8;
     box.UpdateLayoutRect(l);
     box.AttachFontCash(l, 1024);
-    ASSERT_EQ(l->FontCash, box.FontCash.get());
+    ASSERT_EQ(l->FontCash, box.FontCash);
     box.Fill(nullptr, 96, 64, 64);
 
     box.Antialias = true;

@@ -3,6 +3,8 @@
 // what a reader gives back compare byte for byte.
 #pragma once
 
+#include "platform/RowStride.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,7 +22,7 @@ struct TPicture {
     int16_t Y = 0;
 
     int32_t BytesPerPixel() const { return Bits / 8; }
-    int32_t Stride() const { return (Width * BytesPerPixel() + 3) & ~3; }
+    int32_t Stride() const { return static_cast<int32_t>(RowStride(Width, Bits)); }
     // Row y counted from the top, as the image surface counts it.
     uint8_t* Row(int32_t y) {
         return Pixels.data() + static_cast<size_t>(Height - 1 - y) * Stride();
