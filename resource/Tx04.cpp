@@ -160,8 +160,8 @@ inline void Store16(uint8_t* p, const TBytes16& v) {
 }
 
 // Bytes an operation may write, or read from the stream, at most: a count
-// of 255 and one 16-byte move more; a literal of 32 after its op.
-constexpr size_t kMostWritten = 255 + 16;
+// of 255 and 15 more of its last 16-byte move; a literal of 32 after its op.
+constexpr size_t kMostWritten = 255 + 15;
 constexpr size_t kMostRead = 1 + 32;
 // Rows shorter than this could make a row reference point at or behind the
 // byte it writes; such (tiny) pictures take the careful loop only.
