@@ -1,59 +1,21 @@
+// TX04 unpacking in two loops. While the stream holds the longest operation
+// and the output has room for the longest copy short of N, whole operations
+// run in 8- and 16-byte moves with their forms read from a table, and the
+// only bound left to check is the start of the output. The last operations
+// (and every operation of rows too short for that loop) run one byte at a
+// time with every bound checked. Both give the same bytes and refuse the
+// same streams.
 #include "resource/Tx04.h"
 
 #include "platform/ByteIO.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
-// Reads the stream one byte at a time, refusing to pass its end.
-class TStreamCursor {
-public:
-    TStreamCursor(const uint8_t* data, size_t size, size_t pos)
-        : data_(data), size_(size), pos_(pos) {}
-    bool Next(uint8_t& out) {
-        if (pos_ >= size_)
-            return false;
-        out = data_[pos_++];
-        return true;
-    }
-    bool Take(size_t count, const uint8_t*& out) {
-        if (count > size_ - pos_)
-            return false;
-        out = data_ + pos_;
-        pos_ += count;
-        return true;
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_;
-};
-
-} // namespace
-
-int64_t TX04OutputSize(const uint8_t* stream, size_t streamSize) {
-    TByteView head(stream, streamSize);
-    int16_t rowBytes = 0, rowCount = 0;
-    if (!head.Fits(0, kTX04HeadSize) || stream[0] != 'T' || stream[1] != 'X' || stream[2] != '0' ||
-        stream[3] != '4' || !head.I16(4, rowBytes) || !head.I16(6, rowCount))
-        return -1;
-    if (rowBytes < 0 || rowCount < 0)
-        return -1;
-    return static_cast<int64_t>(rowBytes) * rowCount;
-}
-
-namespace {
-
-// ---- The fast loop: whole operations while far from every end
+// ---- Operations in whole moves
 
 // What an operation's first byte tells: its length in the stream, where its
 // count comes from and where it copies from.
@@ -186,7 +148,32 @@ inline void CopyWide(uint8_t* to, const uint8_t* from, size_t count, const TRepe
     }
 }
 
-} // namespace
+// ---- The two loops
+
+// Reads the stream one byte at a time, refusing to pass its end.
+class TStreamCursor {
+public:
+    TStreamCursor(const uint8_t* data, size_t size, size_t pos)
+        : data_(data), size_(size), pos_(pos) {}
+    bool Next(uint8_t& out) {
+        if (pos_ >= size_)
+            return false;
+        out = data_[pos_++];
+        return true;
+    }
+    bool Take(size_t count, const uint8_t*& out) {
+        if (count > size_ - pos_)
+            return false;
+        out = data_ + pos_;
+        pos_ += count;
+        return true;
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_;
+};
 
 // The state of one unpacking: where it reads and where it writes.
 struct TTx04Unpack {
@@ -321,6 +308,19 @@ bool TTx04Unpack::CarefulOps() {
     return true;
 }
 
+} // namespace
+
+int64_t TX04OutputSize(const uint8_t* stream, size_t streamSize) {
+    TByteView head(stream, streamSize);
+    int16_t rowBytes = 0, rowCount = 0;
+    if (!head.Fits(0, kTX04HeadSize) || stream[0] != 'T' || stream[1] != 'X' || stream[2] != '0' ||
+        stream[3] != '4' || !head.I16(4, rowBytes) || !head.I16(6, rowCount))
+        return -1;
+    if (rowBytes < 0 || rowCount < 0)
+        return -1;
+    return static_cast<int64_t>(rowBytes) * rowCount;
+}
+
 int UnpackTX04Bounded(const uint8_t* stream, size_t streamSize, uint8_t* destination,
                       size_t destinationSize) {
     if (streamSize < 3 || stream[0] != 'T' || stream[1] != 'X' || stream[2] != '0')
@@ -346,87 +346,4 @@ int UnpackTX04Bounded(const uint8_t* stream, size_t streamSize, uint8_t* destina
     if (!u.FastOps() || !u.CarefulOps())
         return kTX04Broken;
     return static_cast<int>(n);
-}
-
-namespace {
-
-// Restores one row the plain way, from byte `from` on: each byte gets the
-// restored byte one pixel to its left added.
-void UndoRowPlain(uint8_t* row, size_t from, size_t bytes, size_t bytesPerPixel) {
-    for (size_t i = std::max(from, bytesPerPixel); i < bytes; ++i)
-        row[i] = static_cast<uint8_t>(row[i] + row[i - bytesPerPixel]);
-}
-
-#if defined(__SSE2__)
-
-// The running sums of one row, a block of whole pixels at a time: within a
-// block, shifted adds give every byte the sum of the same byte of the pixels
-// before it in the block; the restored last pixel of the blocks before,
-// spread over every pixel's place, is the rest.
-template <int B> struct TRowSums {
-    static constexpr size_t kStep = 16 - 16 % B; // whole pixels in 16 bytes
-
-    static __m128i WithinBlock(__m128i x) {
-        x = _mm_add_epi8(x, _mm_slli_si128(x, B));
-        x = _mm_add_epi8(x, _mm_slli_si128(x, 2 * B));
-        if constexpr (4 * B < 16)
-            x = _mm_add_epi8(x, _mm_slli_si128(x, 4 * B));
-        return x;
-    }
-    // The block's last pixel in every pixel's place.
-    static __m128i LastPixelSpread(__m128i x) {
-        __m128i last = _mm_srli_si128(x, kStep - B);
-        if constexpr (B == 3)
-            last = _mm_and_si128(last, _mm_cvtsi32_si128(0xFFFFFF)); // byte 15 is no pixel's
-        return WithinBlock(last);
-    }
-
-    static void Undo(uint8_t* row, size_t bytes) {
-        size_t i = 0;
-        __m128i carry = _mm_setzero_si128();
-        if (bytes >= kStep + 16) {
-            // Each block is loaded before the store of the one ahead of it
-            // (16 bytes, more than its kStep) writes over its first byte.
-            __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
-            for (; i + kStep + 16 <= bytes; i += kStep) {
-                const __m128i sums = WithinBlock(next);
-                next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i + kStep));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_add_epi8(sums, carry));
-                carry = _mm_add_epi8(carry, LastPixelSpread(sums));
-            }
-            // The byte stored past the last block (with 3-byte pixels) is
-            // already restored: every byte of its pixel before it was in the
-            // block.
-            i += 16 - kStep;
-        }
-        UndoRowPlain(row, i, bytes, B);
-    }
-};
-
-#endif
-
-} // namespace
-
-void UndoRowDifferences(uint8_t* rows, int32_t width, int32_t height, int32_t stride,
-                        int32_t bytesPerPixel) {
-    if (width < 2 || bytesPerPixel < 1)
-        return;
-    const size_t pixelBytes = static_cast<size_t>(width) * static_cast<size_t>(bytesPerPixel);
-    for (int32_t y = 0; y < height; ++y) {
-        uint8_t* row = rows + static_cast<size_t>(y) * static_cast<size_t>(stride);
-#if defined(__SSE2__)
-        switch (bytesPerPixel) {
-        case 2:
-            TRowSums<2>::Undo(row, pixelBytes);
-            continue;
-        case 3:
-            TRowSums<3>::Undo(row, pixelBytes);
-            continue;
-        case 4:
-            TRowSums<4>::Undo(row, pixelBytes);
-            continue;
-        }
-#endif
-        UndoRowPlain(row, 0, pixelBytes, static_cast<size_t>(bytesPerPixel));
-    }
 }
