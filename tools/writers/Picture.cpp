@@ -7,12 +7,22 @@ uint8_t PatternByte(int32_t x, int32_t y, int32_t b, uint8_t seed) {
     return static_cast<uint8_t>(x * 7 + y * 31 + b * 85 + seed + (x >> 3) * 3 + (y >> 2) * 5);
 }
 
-TPicture PatternPicture(int32_t width, int32_t height, int bits, uint8_t seed) {
+namespace {
+
+// A picture of the given size and depth, every byte 0.
+TPicture Blank(int32_t width, int32_t height, int bits) {
     TPicture p;
     p.Width = width;
     p.Height = height;
     p.Bits = bits;
     p.Pixels.assign(static_cast<size_t>(p.Stride()) * height, 0);
+    return p;
+}
+
+} // namespace
+
+TPicture PatternPicture(int32_t width, int32_t height, int bits, uint8_t seed) {
+    TPicture p = Blank(width, height, bits);
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x)
             for (int32_t b = 0; b < p.BytesPerPixel(); ++b)
@@ -29,11 +39,7 @@ TPicture PatternPicture(int32_t width, int32_t height, int bits, uint8_t seed) {
 }
 
 TPicture GradientPicture(int32_t width, int32_t height) {
-    TPicture p;
-    p.Width = width;
-    p.Height = height;
-    p.Bits = 24;
-    p.Pixels.assign(static_cast<size_t>(p.Stride()) * height, 0);
+    TPicture p = Blank(width, height, 24);
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) {
             uint8_t* px = p.Pixel(x, y);
@@ -83,15 +89,6 @@ uint8_t Clamp(double v) {
     return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v + 0.5);
 }
 
-TPicture Blank24(int32_t width, int32_t height) {
-    TPicture p;
-    p.Width = width;
-    p.Height = height;
-    p.Bits = 24;
-    p.Pixels.assign(static_cast<size_t>(p.Stride()) * height, 0);
-    return p;
-}
-
 struct TRgb {
     double r, g, b;
 };
@@ -99,7 +96,7 @@ struct TRgb {
 } // namespace
 
 TPicture PhotoLikePicture(int32_t width, int32_t height, uint32_t seed) {
-    TPicture p = Blank24(width, height);
+    TPicture p = Blank(width, height, 24);
     // A few discs of their own colour stand in for the objects in focus: fine
     // texture and grain on them, a smooth out-of-focus background around.
     struct TDisc {
@@ -141,7 +138,7 @@ TPicture PhotoLikePicture(int32_t width, int32_t height, uint32_t seed) {
 }
 
 TPicture FlatArtPicture(int32_t width, int32_t height, uint32_t seed) {
-    TPicture p = Blank24(width, height);
+    TPicture p = Blank(width, height, 24);
     // Painted back to front: a wall, a floor, then shapes; an index picture
     // first, so that outlines and blended edges can look at the neighbours.
     std::vector<uint8_t> index(static_cast<size_t>(width) * height, 0);
