@@ -125,8 +125,9 @@ inline void Store16(uint8_t* p, const TBytes16& v) {
 // of 255 and 15 more of its last 16-byte move; a literal of 32 after its op.
 constexpr size_t kMostWritten = 255 + 15;
 constexpr size_t kMostRead = 1 + 32;
-// Rows shorter than this could make a row reference point at or behind the
-// byte it writes; such (tiny) pictures take the careful loop only.
+// Rows shorter than this let a row reference read at or past the byte it
+// writes, where the bytes are not the stream's yet; such (tiny) pictures take
+// the careful loop only.
 constexpr int64_t kFastMinRowBytes = 8;
 
 // Copies `count` bytes to `to` from `from` (`repeat` from the table above)
