@@ -1,13 +1,17 @@
 // Times, on 800x600 24-bit images, the screen operations every transition is
-// built from, with memcpy of one image and SDL's alpha-modulated blit of the
-// same size as references, and prints each time as a ratio to both.
+// built from, with memcpy of one image, SDL's alpha-modulated blit and
+// pixman's composite (OVER with a constant mask, on 24-bit and on 32-bit
+// pixels) of the same size as references, and prints each time as a ratio
+// to them.
 //
 //   bench_blend [Google Benchmark flags, e.g. --benchmark_repetitions=5]
+#include "bench/BenchTimes.h"
 #include "screen/BlendRows.h"
 #include "screen/Dibbox.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +48,16 @@ struct TFixture {
     std::vector<uint8_t> plainB = std::vector<uint8_t>(kImageBytes);
     SDL_Surface* sdlSrc = nullptr;
     SDL_Surface* sdlDst = nullptr;
+    // pixman's images own no pixels: these do.
+    std::vector<uint8_t> pixSrc24 = std::vector<uint8_t>(kImageBytes);
+    std::vector<uint8_t> pixDst24 = std::vector<uint8_t>(kImageBytes);
+    std::vector<uint32_t> pixSrc32 = std::vector<uint32_t>(kWidth * kHeight);
+    std::vector<uint32_t> pixDst32 = std::vector<uint32_t>(kWidth * kHeight);
+    pixman_image_t* pixmanSrc24 = nullptr;
+    pixman_image_t* pixmanDst24 = nullptr;
+    pixman_image_t* pixmanSrc32 = nullptr;
+    pixman_image_t* pixmanDst32 = nullptr;
+    pixman_image_t* pixmanMask = nullptr;
 
     TFixture() {
         box.CreateScreen(kWidth, kHeight);
@@ -71,10 +85,36 @@ struct TFixture {
         }
         SDL_SetSurfaceBlendMode(sdlSrc, SDL_BLENDMODE_BLEND);
         SDL_SetSurfaceAlphaMod(sdlSrc, 128);
+
+        // The same pixels for pixman: packed 24-bit rows (its r8g8b8 is blue,
+        // green, red in memory, as ours), and 32-bit ones with an unused byte.
+        for (int y = 0; y < kHeight; ++y) {
+            const uint8_t* s = src->GetScanLine(y);
+            const uint8_t* d = bg->GetScanLine(y);
+            std::memcpy(pixSrc24.data() + y * kWidth * 3, s, kWidth * 3);
+            std::memcpy(pixDst24.data() + y * kWidth * 3, d, kWidth * 3);
+            for (int x = 0; x < kWidth; ++x) {
+                pixSrc32[y * kWidth + x] = s[3 * x] | s[3 * x + 1] << 8 | s[3 * x + 2] << 16;
+                pixDst32[y * kWidth + x] = d[3 * x] | d[3 * x + 1] << 8 | d[3 * x + 2] << 16;
+            }
+        }
+        pixmanSrc24 = Pixman(PIXMAN_r8g8b8, pixSrc24.data(), kWidth * 3);
+        pixmanDst24 = Pixman(PIXMAN_r8g8b8, pixDst24.data(), kWidth * 3);
+        pixmanSrc32 = Pixman(PIXMAN_x8r8g8b8, pixSrc32.data(), kWidth * 4);
+        pixmanDst32 = Pixman(PIXMAN_x8r8g8b8, pixDst32.data(), kWidth * 4);
+        const pixman_color_t half = {0, 0, 0, 0x8080};
+        pixmanMask = pixman_image_create_solid_fill(&half);
     }
     ~TFixture() {
         SDL_FreeSurface(sdlSrc);
         SDL_FreeSurface(sdlDst);
+        for (pixman_image_t* i : {pixmanSrc24, pixmanDst24, pixmanSrc32, pixmanDst32, pixmanMask})
+            pixman_image_unref(i);
+    }
+
+    static pixman_image_t* Pixman(pixman_format_code_t format, void* bits, int stride) {
+        return pixman_image_create_bits(format, kWidth, kHeight, static_cast<uint32_t*>(bits),
+                                        stride);
     }
 };
 
@@ -87,6 +127,8 @@ TFixture& Fx() {
 const std::map<std::string, double> kTouched = {
     {"memcpy", 2.0},
     {"SDL_BlitSurface alpha-mod", 3.0},
+    {"pixman OVER, 24-bit", 3.0},
+    {"pixman OVER, 32-bit", 4.0},
     {"BlendDraw mode 0, MMX row", 3.0},
     {"BlendDraw mode 0, table row", 3.0},
     {"BlendDraw mode 1, MMX row", 1.5 + 1.0},
@@ -117,6 +159,25 @@ void SdlAlphaBlit(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     Touches(state, "SDL_BlitSurface alpha-mod");
+}
+
+void PixmanOver(benchmark::State& state, bool wide, const char* name) {
+    TFixture& fx = Fx();
+    pixman_image_t* src = wide ? fx.pixmanSrc32 : fx.pixmanSrc24;
+    pixman_image_t* dst = wide ? fx.pixmanDst32 : fx.pixmanDst24;
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_OVER, src, fx.pixmanMask, dst, 0, 0, 0, 0, 0, 0, kWidth,
+                                 kHeight);
+        benchmark::ClobberMemory();
+    }
+    Touches(state, name);
+}
+
+void PixmanOver24(benchmark::State& state) {
+    PixmanOver(state, false, "pixman OVER, 24-bit");
+}
+void PixmanOver32(benchmark::State& state) {
+    PixmanOver(state, true, "pixman OVER, 32-bit");
 }
 
 void BlendDraw(benchmark::State& state, bool mmx, int mode, const char* name) {
@@ -181,45 +242,15 @@ void DrawCopy(benchmark::State& state) {
     Touches(state, "Draw, 24-bit copy");
 }
 
-// Keeps every run's time by name for the ratio table printed at the end.
-class TCollector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            // With repetitions, keep the median (or the last plain run).
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
-                continue;
-            std::string name = r.run_name.function_name;
-            times[name] = r.GetAdjustedRealTime() * Scale(r.time_unit);
-            if (std::find(order.begin(), order.end(), name) == order.end())
-                order.push_back(name);
-        }
-    }
-
-    std::map<std::string, double> times; // microseconds
-    std::vector<std::string> order;
-
-private:
-    static double Scale(benchmark::TimeUnit u) {
-        switch (u) {
-        case benchmark::kNanosecond:
-            return 1e-3;
-        case benchmark::kMicrosecond:
-            return 1.0;
-        case benchmark::kMillisecond:
-            return 1e3;
-        default:
-            return 1e6;
-        }
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("memcpy", Memcpy)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("SDL_BlitSurface alpha-mod", SdlAlphaBlit)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("pixman OVER, 24-bit", PixmanOver24)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("pixman OVER, 32-bit", PixmanOver32)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BlendDraw mode 0, MMX row", BlendDrawMMX)
         ->Unit(benchmark::kMicrosecond);
@@ -236,22 +267,25 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    TCollector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
+    TBenchTimes times;
+    benchmark::RunSpecifiedBenchmarks(&times);
     benchmark::Shutdown();
 
-    const auto mem = collector.times.find("memcpy");
-    const auto sdl = collector.times.find("SDL_BlitSurface alpha-mod");
-    if (mem == collector.times.end() || sdl == collector.times.end())
-        return 0;
+    const char* references[] = {"memcpy", "SDL_BlitSurface alpha-mod", "pixman OVER, 24-bit",
+                                "pixman OVER, 32-bit"};
+    for (const char* r : references)
+        if (!times.Has(r))
+            return 0;
     // "per byte" compares time per byte read and written with memcpy's.
-    std::printf("\n%-30s %10s %10s %14s %10s\n", "800x600x24", "us", "x memcpy", "x memcpy/byte",
-                "x SDL blit");
-    for (const std::string& name : collector.order) {
-        const double t = collector.times[name];
-        const double perByte = (t / kTouched.at(name)) / (mem->second / kTouched.at("memcpy"));
-        std::printf("%-30s %10.1f %10.2f %14.2f %10.2f\n", name.c_str(), t, t / mem->second,
-                    perByte, t / sdl->second);
+    std::printf("\n%-30s %10s %10s %14s %10s %10s %10s\n", "800x600x24", "us", "x memcpy",
+                "x memcpy/byte", "x SDL blit", "x pixman24", "x pixman32");
+    const double mem = times.Us("memcpy");
+    for (const std::string& name : times.Order()) {
+        const double t = times.Us(name);
+        const double perByte = (t / kTouched.at(name)) / (mem / kTouched.at("memcpy"));
+        std::printf("%-30s %10.1f %10.2f %14.2f %10.2f %10.2f %10.2f\n", name.c_str(), t, t / mem,
+                    perByte, t / times.Us(references[1]), t / times.Us(references[2]),
+                    t / times.Us(references[3]));
     }
     return 0;
 }

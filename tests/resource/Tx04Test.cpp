@@ -214,6 +214,194 @@ TEST(Tx04Test, PackerRoundTripsWithEveryForm) {
     EXPECT_EQ(u.out, data);
 }
 
+// ---- The unpacker against a plain one
+
+// TX04 unpacking as plainly as it can be written: one byte at a time, every
+// byte checked against both ends of the destination and the end of the
+// stream. Its result is what the unpacker must give on every stream.
+int PlainUnpack(const Bytes& s, Bytes& out) {
+    if (s.size() < 3 || s[0] != 'T' || s[1] != 'X' || s[2] != '0')
+        return kTX04NoMagic;
+    if (s.size() < 4 || s[3] != '4')
+        return kTX04OtherVersion;
+    if (s.size() < kTX04HeadSize)
+        return kTX04Broken;
+    const int64_t rowBytes = static_cast<int16_t>(s[4] | s[5] << 8);
+    const int64_t rows = static_cast<int16_t>(s[6] | s[7] << 8);
+    const int64_t size = static_cast<int64_t>(out.size());
+    if (rowBytes < 0 || rows < 0 || rowBytes * rows > size || size < 2)
+        return kTX04Broken;
+    const int64_t n = rowBytes * rows;
+    out[0] = s[8];
+    out[1] = s[9];
+    size_t in = kTX04HeadSize;
+    int64_t p = 2;
+    auto next = [&](int64_t& v) {
+        if (in >= s.size())
+            return false;
+        v = s[in++];
+        return true;
+    };
+    auto copy = [&](int64_t from, int64_t count) {
+        for (int64_t i = 0; i < count; ++i, ++p) {
+            if (from + i < 0 || from + i >= size || p >= size)
+                return false;
+            out[p] = out[from + i];
+        }
+        return true;
+    };
+    auto shortCount = [&](int64_t op, int64_t mask, int64_t& count) {
+        if ((op & mask) != mask) {
+            count = (op & mask) + 2;
+            return true;
+        }
+        return next(count);
+    };
+    while (p < n) {
+        int64_t op, count, skipped;
+        if (!next(op))
+            return kTX04Broken;
+        bool ok;
+        if (op >= 0xE0) {
+            ok = true;
+            for (int64_t i = 0; ok && i <= (op & 0x1F); ++i, ++p) {
+                int64_t b;
+                ok = next(b) && p < size;
+                if (ok)
+                    out[p] = static_cast<uint8_t>(b);
+            }
+        } else if (op >= 0xC0) {
+            ok = next(skipped) && next(count) && copy(p - (op & 0x1F) - 1, count);
+        } else if (op >= 0x40) {
+            const int64_t back = op >= 0x80 ? 2 * rowBytes : rowBytes;
+            ok = shortCount(op, 3, count) && copy(p - back + ((op >> 2) & 0x0F) - 8, count);
+        } else {
+            ok = shortCount(op, 7, count) && copy(p - ((op >> 3) & 7) - 1, count);
+        }
+        if (!ok)
+            return kTX04Broken;
+    }
+    return static_cast<int>(n);
+}
+
+// A random valid stream: every form, with and without a count byte, every
+// distance, counts of 0 to 255 (mostly short, as in pictures), references
+// wherever they stay inside the output (a count of 0 anywhere), the last
+// operation running past N, sometimes bytes of anything after it.
+Bytes RandomStream(std::mt19937& rng, int16_t rowBytes, int16_t rows) {
+    const int64_t n = int64_t{rowBytes} * rows;
+    TTx04Stream s(rowBytes, rows, static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()));
+    auto pick = [&](int count) { return static_cast<int>(rng() % static_cast<unsigned>(count)); };
+    int64_t p = 2;
+    while (p < n) {
+        int count = pick(4) == 0 ? pick(256) : 2 + pick(7);
+        // Long copies near the end, where one may run furthest past N.
+        if (n - p < 512 && pick(2) == 0)
+            count = 200 + pick(56);
+        const bool countByte = pick(4) == 0;
+        const int form = pick(5);
+        if (form == 0) {
+            Bytes literal(static_cast<size_t>(1 + pick(32)));
+            for (uint8_t& b : literal)
+                b = static_cast<uint8_t>(pick(4) == 0 ? rng() : pick(3));
+            s.Literal(literal);
+            p += static_cast<int64_t>(literal.size());
+            continue;
+        }
+        if (form == 1 || form == 2) {
+            const int distance = form == 1 ? 1 + pick(8) : 1 + pick(32);
+            if (distance > p)
+                count = 0;
+            if (form == 1)
+                s.Near(distance, count, countByte);
+            else
+                s.Far(distance, count, static_cast<uint8_t>(rng()));
+        } else {
+            const int offset = pick(16) - 8;
+            if (p - (form - 2) * int64_t{rowBytes} + offset < 0)
+                count = 0;
+            if (form == 3)
+                s.RowBack(offset, count, countByte);
+            else
+                s.TwoRowsBack(offset, count, countByte);
+        }
+        p += count;
+    }
+    // What follows the operations is never read: a record's stream may run
+    // on, and the unpacker must not lean on the stream's end to stop.
+    Bytes trail(static_cast<size_t>(pick(2) * pick(64)));
+    for (uint8_t& b : trail)
+        b = static_cast<uint8_t>(rng());
+    return s.Raw(trail).Bytes();
+}
+
+struct TBothResults {
+    int fast, plain;
+    Bytes fastOut, plainOut;
+};
+
+// Unpacks with both into destinations of `room` bytes that start alike and
+// not zero, so that a byte written where none should be shows.
+TBothResults UnpackBoth(const Bytes& stream, size_t room) {
+    TBothResults r;
+    r.fastOut.resize(room);
+    for (size_t i = 0; i < room; ++i)
+        r.fastOut[i] = static_cast<uint8_t>(i * 7 + 3);
+    r.plainOut = r.fastOut;
+    r.fast = UnpackTX04Bounded(stream.data(), stream.size(), r.fastOut.data(), room);
+    r.plain = PlainUnpack(stream, r.plainOut);
+    return r;
+}
+
+TEST(Tx04Test, UnpacksEveryValidStreamAsThePlainUnpacking) {
+    // Rows of fewer than 8 bytes (references may point ahead), rows short
+    // enough for a row reference to overlap what it writes, picture rows.
+    const struct {
+        int16_t rowBytes, rows;
+    } shapes[] = {{0, 5},  {1, 1},   {3, 1},   {4, 2},   {5, 60},  {7, 40},   {8, 40},
+                  {9, 50}, {15, 30}, {16, 30}, {24, 30}, {33, 25}, {100, 12}, {2400, 4}};
+    std::mt19937 rng(30);
+    for (const auto& shape : shapes) {
+        const int64_t n = int64_t{shape.rowBytes} * shape.rows;
+        for (int i = 0; i < 40; ++i) {
+            const Bytes stream = RandomStream(rng, shape.rowBytes, shape.rows);
+            const TBothResults r = UnpackBoth(stream, static_cast<size_t>(n) + 1024);
+            ASSERT_EQ(r.fast, n) << shape.rowBytes << "x" << shape.rows << " #" << i;
+            ASSERT_EQ(r.plain, n) << shape.rowBytes << "x" << shape.rows << " #" << i;
+            ASSERT_EQ(r.fastOut, r.plainOut) << shape.rowBytes << "x" << shape.rows << " #" << i;
+        }
+    }
+}
+
+TEST(Tx04Test, RefusesWhateverThePlainUnpackingRefuses) {
+    // Valid streams cut short, with one byte changed, or given too little
+    // room: the results agree, and so do the bytes whenever one is valid.
+    std::mt19937 rng(31);
+    const int16_t shapes[][2] = {{4, 9}, {9, 40}, {24, 30}, {2400, 3}};
+    int refused = 0;
+    for (const auto& shape : shapes) {
+        const size_t n = static_cast<size_t>(shape[0]) * static_cast<size_t>(shape[1]);
+        for (int i = 0; i < 60; ++i) {
+            const Bytes valid = RandomStream(rng, shape[0], shape[1]);
+            Bytes cut(valid.begin(), valid.begin() + static_cast<ptrdiff_t>(rng() % valid.size()));
+            Bytes changed = valid;
+            changed[4 + rng() % (changed.size() - 4)] = static_cast<uint8_t>(rng());
+            const std::pair<const Bytes*, size_t> cases[] = {
+                {&cut, n + 1024}, {&changed, n + 1024}, {&valid, n + rng() % 300}};
+            for (const auto& [stream, room] : cases) {
+                const TBothResults r = UnpackBoth(*stream, room);
+                ASSERT_EQ(r.fast, r.plain) << shape[0] << "x" << shape[1] << " #" << i;
+                if (r.fast != kTX04Broken) {
+                    ASSERT_EQ(r.fastOut, r.plainOut) << shape[0] << "x" << shape[1] << " #" << i;
+                }
+                refused += r.fast == kTX04Broken;
+            }
+        }
+    }
+    // The damage must really reach the bounds, not only the bytes.
+    EXPECT_GT(refused, 200);
+}
+
 TEST(Tx04Test, DifferenceStep) {
     struct Case {
         const char* what;
@@ -246,6 +434,22 @@ TEST(Tx04Test, DifferenceStep) {
         EXPECT_EQ(RowDifferences(expected, c.width, 2, c.stride, c.bpp), Cat(c.stored, c.stored))
             << c.what;
     }
+}
+
+TEST(Tx04Test, DifferencesOfWideRowsAreUndone) {
+    // Rows wide enough for whole blocks of pixels, with every length of
+    // what is left after the blocks, and fill bytes that must stay.
+    std::mt19937 rng(32);
+    for (int32_t bpp : {2, 3, 4})
+        for (int32_t width : {10, 11, 12, 15, 16, 17, 21, 33, 34, 35, 100, 801}) {
+            const int32_t stride = (width * bpp + 3 + 4) & ~3, height = 3;
+            Bytes restored(static_cast<size_t>(stride) * height);
+            for (uint8_t& b : restored)
+                b = static_cast<uint8_t>(rng());
+            Bytes rows = RowDifferences(restored, width, height, stride, bpp);
+            UndoRowDifferences(rows.data(), width, height, stride, bpp);
+            EXPECT_EQ(rows, restored) << bpp << " bytes a pixel, " << width << " wide";
+        }
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are missing.
 # Safe to run again; runs `apt-get update` at most once, and only when it must.
+#
+#   install-deps.sh           what the build and the tests need
+#   install-deps.sh --bench   and the references the benchmarks are timed
+#                             against (the test command never needs them)
 set -euo pipefail
 
 packages=(
@@ -15,6 +19,9 @@ packages=(
   libvorbis-dev libogg-dev
   xvfb xfonts-base xauth x11-apps imagemagick
 )
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(liblz4-dev libpixman-1-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -44,3 +44,12 @@ TPicture PatternPicture(int32_t width, int32_t height, int bits, uint8_t seed = 
 
 // A smooth picture (gentle gradients), which lossy encoders keep close.
 TPicture GradientPicture(int32_t width, int32_t height);
+
+// A photograph-like 24-bit picture: soft shapes over fractal texture at many
+// scales, with a little sensor noise on every pixel, so that neither a
+// packer nor a lossy encoder finds it unusually easy.
+TPicture PhotoLikePicture(int32_t width, int32_t height, uint32_t seed = 1);
+
+// Flat artwork as 24-bit cel painting: large areas of one colour, dark
+// outlines with one blended pixel at each edge, a few hatched areas.
+TPicture FlatArtPicture(int32_t width, int32_t height, uint32_t seed = 1);
