@@ -1,8 +1,10 @@
 // The state that the transitions and the screen effects share: the counters
-// of the effect running (they join it with the transitions and effects) and
-// the request of system sub-command 24 to close the layout "サブ" when the
-// next transition ends.
+// of the effect running, the position of the wipes (which the strip reveal
+// of the overlay parts also moves) and the request of system sub-command 24
+// to close the layout "サブ" when the next transition ends.
 #pragma once
+
+#include <cstdint>
 
 class TPlayEffects {
 public:
@@ -14,6 +16,18 @@ public:
         return was;
     }
     void ForgetSubWindowClose() { closeSubWindow_ = false; }
+
+    int32_t EffectNumber = 0;
+    int32_t EffectStart = 0; // the main counter runs from start to end by step
+    int32_t EffectEnd = 0;
+    int32_t EffectStep = 0;
+    int32_t EffectMode = 0; // the cross-fade's blend mode
+    int32_t EffectValue = 0;
+    int32_t EffectValue2 = 0; // a second counter and its step
+    int32_t EffectStep2 = 0;
+    int32_t EffectDivisor = 0;
+    int32_t EffectTopLayer = 0; // the layer the layer zooms move
+    int32_t SweepPos = 0;       // of the wipes, the blinds and the strip reveal
 
 private:
     bool closeSubWindow_ = false;

@@ -6,6 +6,8 @@
 // format).
 #pragma once
 
+#include "platform/ShiftJis.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +22,8 @@ template <size_t N> struct TFixedText {
     static constexpr size_t Room = N;
     // The text up to its terminator; a room without one gives all N bytes.
     std::string Get() const;
-    // Stores s cut to N - 1 bytes, terminated, the rest of the room zeroed.
+    // Stores s cut to at most N - 1 bytes, never between the two bytes of a
+    // Shift-JIS character, terminated, the rest of the room zeroed.
     void Set(const std::string& s);
     bool Empty() const { return Bytes[0] == 0; }
 };
@@ -34,7 +37,15 @@ template <size_t N> std::string TFixedText<N>::Get() const {
 
 template <size_t N> void TFixedText<N>::Set(const std::string& s) {
     Bytes.fill(0);
-    size_t n = s.size() < N ? s.size() : N - 1;
+    size_t n = 0;
+    while (n < s.size()) {
+        // A lead byte that ends the text stands alone.
+        const bool pair = IsSjisLeadByte(static_cast<uint8_t>(s[n])) && n + 1 < s.size();
+        const size_t width = pair ? 2 : 1;
+        if (n + width > N - 1)
+            break;
+        n += width;
+    }
     for (size_t i = 0; i < n; ++i)
         Bytes[i] = static_cast<uint8_t>(s[i]);
 }

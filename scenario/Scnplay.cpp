@@ -21,6 +21,8 @@ TScnPlay::~TScnPlay() {
         for (TDIBUnit* u : Layers.LayerUnits)
             if (u)
                 Box->DeleteUnit(u);
+        if (Layers.EffectLayerUnit)
+            Box->DeleteUnit(Layers.EffectLayerUnit);
         if (Box->Background == BgUnit)
             Box->Background = nullptr;
     }

@@ -166,6 +166,9 @@ public:
     void OpenWindow(tagMSGWINDOW* window);
     void CmdName(const TScriptRecord* rec);
     void NotifyWindowState();
+    void RedrawWindows();
+    void AfterRedrawWindows();
+    void CloseSubWindow();
 
     // ---- Typewriter, waits, skip and auto mode (Scnplay_Typewriter.cpp)
     void StepTypewriter();
@@ -189,6 +192,8 @@ public:
     void WaitButtonAnimation();
     void ResetButtonLayout();
     void ClearSelectButtons();
+    // Steps the animation of every animated select button once.
+    void AnimateButtons();
 
     // ---- Input during play and link words (Scnplay_Input.cpp)
     void ProcessMove();
@@ -198,17 +203,45 @@ public:
 
     // ---- Picture layers, overlay parts, animations (Scnplay_Pictures.cpp)
     void CmdGraphic(const TScriptRecord& rec);
+    // Loads a picture of the picture archive into layer 0-7 or the effect
+    // layer 10; null (and two messages) when it is missing, or for any other
+    // layer number. Loading shows nothing yet: a transition composes it.
+    TDIBUnit* LoadPicture(const std::string& name, int32_t x, int32_t y, int layer);
+    void RemoveLayer(int layer);
+    void ClearLayers();
+    // Draws a whole picture of the picture archive on the screen at (0, 0).
+    void ShowCG(const std::string& name);
+    void StartLayerSwap();
     void CmdParts(const TScriptRecord& rec);
-    void StepPictureMove();
+    void ShowBankPart(const TPartsRecord& part);
+    void ShowMbfPicture(const TPartsRecord& part);
     void StripReveal();
+    void StripRevealStep();
+    void EndStripReveal();
+    // The image the strip reveal opens, while its bank holds it; else null.
+    TDIBUnit* RevealUnit();
+    // Moves layer 0 towards the target by the steps, one step an update, in
+    // state 4; the state in force now comes back when it ends.
+    void StartPictureMove(int32_t targetX, int32_t targetY, int32_t stepX, int32_t stepY);
+    void StepPictureMove();
+    void ClearScreen();
     void AnimateAll();
     void FreeAnimations();
-    void ClearLayers();
-    void ClearScreen();
+    // The state a loaded save image resumes in: its saved state, except that
+    // a picture move or strip reveal, whose values no save image keeps,
+    // resumes with the interpreter.
+    static int32_t ResumedState(int32_t savedState);
 
     // ---- Transitions (Scnplay_Transitions.cpp)
     void CmdTransition(int16_t effect);
+    // Draws the layers 0-7 that hold a picture, in order, into "Work" at
+    // their records' offsets from their own positions, passing over
+    // `leaveOut` (-1 for none). "Work" is not cleared first.
+    void ComposeWork(int leaveOut = -1);
+    void SetupTransition();
     void StepTransition();
+    // Finishes every transition and fade: "Work" becomes the scene.
+    void EndTransition();
 
     // ---- Screen effects (Scnplay_Effects.cpp)
     void CmdScreenEffect(int16_t effect);
@@ -313,7 +346,7 @@ public:
     TPlayTypewriter Typewriter;
     TPlayButtons Buttons;
     TPlayInput Input;
-    TPlayLayers Layers;
+    TPlayLayers Layers{PlayState};
     TPlayEffects Effects;
     TPlaySound Sound;
     TPlayMenus Menus;
@@ -409,6 +442,16 @@ private:
     // Reads the whole entry of an open archive lookup, never past the file,
     // and closes it.
     static std::vector<uint8_t> ReadEntry(TArcLoad& arc);
+    // The entry of a picture of the picture archive; empty, after the
+    // archive's message and the player's own, when it is missing.
+    std::optional<TReadStream> OpenPicture(const std::string& name);
+    // The named image of the named image bank, when both are loaded.
+    TDIBUnit* FindBankImage(const std::string& bank, const std::string& image);
+    // What a picture loaded into layer 0 clears: the menus, buttons, link
+    // words, animations and parts of the scene before, and layers 1-7.
+    void ClearForLayerZero();
+    // The layers composed in "Work" become the scene at once.
+    void ShowWorkAtOnce();
     void EndOfScript();
     void JumpTo(const std::string& target, const tagCALLDATA* call);
     void SearchLabel(const std::string& label);

@@ -16,6 +16,9 @@ void TScnPlay::WaitButtonAnimation() {}
 // Empty until the select buttons are built: erases and frees every button.
 void TScnPlay::ClearSelectButtons() {}
 
+// Empty until the select buttons are built: steps every animated button.
+void TScnPlay::AnimateButtons() {}
+
 void TScnPlay::ResetButtonLayout() {
     Buttons.ResetPlacement();
     EffectsSuppressed = 0;

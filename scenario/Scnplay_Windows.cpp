@@ -15,6 +15,17 @@ void TScnPlay::OpenWindow(tagMSGWINDOW*) {}
 // the clearing of name and face.
 void TScnPlay::CmdName(const TScriptRecord*) {}
 
+// Empty until the message windows are built: draws every window in use
+// again over the screen.
+void TScnPlay::RedrawWindows() {}
+
+// Empty until the message windows are built: what follows a redraw of the
+// windows in novel mode.
+void TScnPlay::AfterRedrawWindows() {}
+
+// Empty until the message windows are built: closes the layout "サブ".
+void TScnPlay::CloseSubWindow() {}
+
 tagMSGWINDOW* TScnPlay::NewWindowRecord(tagTXTLAYOUT* layout) {
     int number = layout ? BoxLayoutListIndex(layout) : -1;
     if (number < 0)

@@ -208,7 +208,8 @@ inline TGraphicRecord DecodeGraphic(const TScriptRecord& r) {
 
 // "P": an overlay part. Source "O" is a bundle pattern, "M" an image of an
 // image bank (with its mode character); the operand is "bank.part", a
-// leading "-" erasing it.
+// leading "-" erasing it. An operand without a "." names no bank: all of it
+// is the part name.
 struct TPartsRecord {
     uint8_t Source = 0;
     uint8_t Mode = 0;
@@ -225,9 +226,12 @@ inline TPartsRecord DecodeParts(const TScriptRecord& r) {
     p.Erase = operand.Marked;
     p.Operand = std::move(operand.Text);
     const size_t dot = p.Operand.find('.');
+    if (dot == std::string::npos) {
+        p.Part = p.Operand;
+        return p;
+    }
     p.Bank = p.Operand.substr(0, dot);
-    if (dot != std::string::npos)
-        p.Part = p.Operand.substr(dot + 1);
+    p.Part = p.Operand.substr(dot + 1);
     return p;
 }
 

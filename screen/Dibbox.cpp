@@ -147,6 +147,14 @@ TDIBUnit* TDIBBox::LoadUnitSized(THandle h, int32_t size, const std::string& nam
     return Units.back().get();
 }
 
+TDIBUnit* TDIBBox::LoadUnitFromStream(TReadStream& in, const std::string& name, bool jpeg) {
+    auto u = std::make_unique<TDIBUnit>();
+    u->LoadFromStream(in, jpeg);
+    u->Name = name;
+    Units.push_back(std::move(u));
+    return Units.back().get();
+}
+
 void TDIBBox::DeleteUnit(TDIBUnit* unit) {
     auto it = std::find_if(Units.begin(), Units.end(),
                            [unit](const std::unique_ptr<TDIBUnit>& u) { return u.get() == unit; });

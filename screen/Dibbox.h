@@ -57,6 +57,9 @@ public:
     TDIBUnit* NewDIBSectionUnit(int32_t width, int32_t height, const std::string& name);
     TDIBUnit* LoadUnit(THandle h, const std::string& name);
     TDIBUnit* LoadUnitSized(THandle h, int32_t size, const std::string& name);
+    // The same from a bounded stream (an archive entry): one picture record
+    // at its position, a JPEG one only when `jpeg` is set.
+    TDIBUnit* LoadUnitFromStream(TReadStream& in, const std::string& name, bool jpeg = true);
     void DeleteUnit(TDIBUnit* unit);
     void CopyUnit(TDIBUnit* dst, TDIBUnit* src = nullptr);
     TDIBUnit* LoadNamedUnitFromHandle(THandle h, const std::string& name);

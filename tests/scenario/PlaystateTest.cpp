@@ -176,6 +176,25 @@ TEST(PlaystateTest, AResetLeavesTheRecordZero) {
     EXPECT_EQ(std::count(after.begin(), after.end(), 0), static_cast<long>(after.size()));
 }
 
+TEST(PlaystateTest, FixedTextsAreCutBetweenCharacters) {
+    struct Case {
+        std::string in, kept;
+    } cases[] = {
+        {"abcdefg", "abcdefg"},
+        {"a\x82\xa0\x82\xa2\x82\xa4", "a\x82\xa0\x82\xa2\x82\xa4"}, // fills the room
+        {"ab\x82\xa0\x82\xa2\x82\xa4", "ab\x82\xa0\x82\xa2"},       // never half a character
+        {"abcdef\x82", "abcdef\x82"}, // a lead byte that ends the text stands alone
+        {"abcdefg\x82\xa0", "abcdefg"},
+        {"\xb1\xb2\xb3\xb4\xb5\xb6\xb7\xb8", "\xb1\xb2\xb3\xb4\xb5\xb6\xb7"}, // half-width kana
+    };
+    for (const Case& c : cases) {
+        TFixedText<8> t;
+        t.Set(c.in);
+        EXPECT_EQ(t.Get(), c.kept) << c.in;
+        EXPECT_EQ(t.Bytes[7], 0) << c.in;
+    }
+}
+
 TEST(PlaystateTest, FixedTextsKeepTheirRooms) {
     TFixedText<8> t;
     t.Set("abcdefghijk");

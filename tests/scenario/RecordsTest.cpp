@@ -78,6 +78,11 @@ TEST(RecordsTest, EachFormDecodesWhatTheAssemblerWrote) {
              EXPECT_EQ(g.Y, 300);
              EXPECT_EQ(g.Name, "BG\\a.bmp");
          }},
+        {"G 3 0 0 \"\"", TOpcode::Graphic,
+         [](const TScriptRecord& r) {
+             EXPECT_EQ(DecodeGraphic(r).Layer, 3);
+             EXPECT_EQ(DecodeGraphic(r).Name, "") << "an empty name empties the layer";
+         }},
         {"~ 43", TOpcode::Transition,
          [](const TScriptRecord& r) { EXPECT_EQ(DecodeNumber(r).Value, 43); }},
         {"* -2", TOpcode::ScreenEffect,
@@ -96,7 +101,16 @@ TEST(RecordsTest, EachFormDecodesWhatTheAssemblerWrote) {
          [](const TScriptRecord& r) {
              TPartsRecord p = DecodeParts(r);
              EXPECT_FALSE(p.Erase);
-             EXPECT_EQ(p.Bank, "nodot");
+             EXPECT_EQ(p.Bank, "") << "without a dot no bank is named";
+             EXPECT_EQ(p.Part, "nodot");
+         }},
+        {"P 'M' b:0 \"-\"", TOpcode::Parts,
+         [](const TScriptRecord& r) {
+             TPartsRecord p = DecodeParts(r);
+             EXPECT_EQ(p.Mode, 0);
+             EXPECT_TRUE(p.Erase);
+             EXPECT_EQ(p.Operand, "") << "the last picture's removal";
+             EXPECT_EQ(p.Bank, "");
              EXPECT_EQ(p.Part, "");
          }},
         {"F '-' 1023", TOpcode::Flag,
