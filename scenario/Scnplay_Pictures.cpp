@@ -10,6 +10,13 @@ void TScnPlay::CmdParts(const TScriptRecord&) {}
 // Empty until the picture layers are built: state 4.
 void TScnPlay::StepPictureMove() {}
 
+// Empty until the picture layers are built: sub-command 42 hands over the
+// target and step of the move.
+void TScnPlay::StartPictureMove(int32_t, int32_t, int32_t, int32_t) {}
+
+// Empty until the picture layers are built: sub-command 37.
+void TScnPlay::StartLayerSwap() {}
+
 // Empty until the picture layers are built: state 14.
 void TScnPlay::StripReveal() {}
 
