@@ -252,11 +252,10 @@ public:
     void CloseSubMenu();
     // Draws both script menus, where they exist, for a choice to be made.
     void DrawScriptMenus();
-    // Items of the script menu: switched on or off ("ALL" every one, "*"
-    // and a prefix those whose names begin with it) and disabled; a part of
-    // its bank drawn onto its base picture.
+    // Items of the script menu: switched on, switched off (those the record
+    // matches), disabled; a part of its bank drawn onto its base picture.
     void SwitchMenuItemOn(const std::string& item);
-    void SwitchMenuItemsOff(const std::string& items);
+    void SwitchMenuItemsOff(const TMenuItemsRecord& items);
     void DisableMenuItem(const std::string& item);
     void DrawMenuPart(const std::string& part);
 

@@ -24,7 +24,7 @@ void TScnPlay::DrawScriptMenus() {}
 void TScnPlay::SwitchMenuItemOn(const std::string&) {}
 
 // Empty until the script menus are built: sub-command 28.
-void TScnPlay::SwitchMenuItemsOff(const std::string&) {}
+void TScnPlay::SwitchMenuItemsOff(const TMenuItemsRecord&) {}
 
 // Empty until the script menus are built: sub-command 33.
 void TScnPlay::DisableMenuItem(const std::string&) {}

@@ -126,8 +126,8 @@ bool TScnPlay::CmdSystem(const TScriptRecord& rec) {
         SwitchMenuItemOn(DecodeSystemText(rec).Text);
         return true;
     case S::MenuItemsOff: {
-        const std::string items = DecodeSystemText(rec).Text;
-        if (items.empty())
+        const TMenuItemsRecord items = DecodeMenuItems(rec);
+        if (items.Which == TMenuItemsRecord::TWhich::None)
             return false;
         SwitchMenuItemsOff(items);
         return true;

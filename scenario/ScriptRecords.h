@@ -288,10 +288,43 @@ inline TConditionRecord DecodeCondition(const TScriptRecord& r) {
     return c;
 }
 
-// 18-20, 22, 27, 28, 31-34, 41: one text (a file, an item, a part, a
+// 18-20, 22, 27, 31-34, 41: one text (a file, an item, a part, a
 // scenario, a movie).
 inline TTextRecord DecodeSystemText(const TScriptRecord& r) {
     return {r.Text(TSystemRecord::kOperands)};
+}
+
+// 28: the script-menu items to switch off: "ALL" every one, "*" and a
+// prefix those whose names begin with it, any other text the item of that
+// exact name; an empty text none.
+struct TMenuItemsRecord {
+    enum class TWhich { None, All, Prefix, Named };
+    TWhich Which = TWhich::None;
+    std::string Name; // the prefix or the name
+    bool Matches(std::string_view item) const {
+        switch (Which) {
+        case TWhich::All:
+            return true;
+        case TWhich::Prefix:
+            return item.starts_with(Name);
+        case TWhich::Named:
+            return item == Name;
+        case TWhich::None:
+            break;
+        }
+        return false;
+    }
+};
+inline TMenuItemsRecord DecodeMenuItems(const TScriptRecord& r) {
+    std::string text = r.Text(TSystemRecord::kOperands);
+    using W = TMenuItemsRecord::TWhich;
+    if (text.empty())
+        return {};
+    if (text == "ALL")
+        return {W::All, {}};
+    if (text[0] == '*')
+        return {W::Prefix, text.substr(1)};
+    return {W::Named, std::move(text)};
 }
 
 // 29, 39: one signed number.

@@ -110,6 +110,39 @@ TEST(RecordsTest, EachFormDecodesWhatTheAssemblerWrote) {
          }},
         {". b:18 \"Data\\\\bank.mbf\"", TOpcode::System,
          [](const TScriptRecord& r) { EXPECT_EQ(DecodeSystemText(r).Text, "Data\\bank.mbf"); }},
+        {". b:28 \"ALL\"", TOpcode::System,
+         [](const TScriptRecord& r) {
+             TMenuItemsRecord m = DecodeMenuItems(r);
+             EXPECT_EQ(m.Which, TMenuItemsRecord::TWhich::All);
+             EXPECT_TRUE(m.Matches("anything"));
+             EXPECT_TRUE(m.Matches(""));
+         }},
+        {". b:28 \"*cg\"", TOpcode::System,
+         [](const TScriptRecord& r) {
+             TMenuItemsRecord m = DecodeMenuItems(r);
+             EXPECT_EQ(m.Which, TMenuItemsRecord::TWhich::Prefix);
+             EXPECT_EQ(m.Name, "cg");
+             EXPECT_TRUE(m.Matches("cg01"));
+             EXPECT_TRUE(m.Matches("cg"));
+             EXPECT_FALSE(m.Matches("xcg01")) << "only at the start";
+             EXPECT_FALSE(m.Matches("CG01"));
+         }},
+        {". b:28 \"*\"", TOpcode::System,
+         [](const TScriptRecord& r) {
+             EXPECT_TRUE(DecodeMenuItems(r).Matches("any")) << "an empty prefix";
+         }},
+        {". b:28 \"all\"", TOpcode::System,
+         [](const TScriptRecord& r) {
+             TMenuItemsRecord m = DecodeMenuItems(r);
+             EXPECT_EQ(m.Which, TMenuItemsRecord::TWhich::Named) << "\"ALL\" only in capitals";
+             EXPECT_TRUE(m.Matches("all"));
+             EXPECT_FALSE(m.Matches("all2"));
+         }},
+        {". b:28 \"\"", TOpcode::System,
+         [](const TScriptRecord& r) {
+             EXPECT_EQ(DecodeMenuItems(r).Which, TMenuItemsRecord::TWhich::None);
+             EXPECT_FALSE(DecodeMenuItems(r).Matches(""));
+         }},
         {". b:29 -300", TOpcode::System,
          [](const TScriptRecord& r) { EXPECT_EQ(DecodeSystemNumber(r).Value, -300); }},
         {". b:26 b:2", TOpcode::System,
