@@ -58,10 +58,15 @@ protected:
 };
 
 TEST_F(SystemTest, FlagConditions) {
-    static uint8_t hookByte = 0;
+    static uint8_t setByte = 1;
+    static uint8_t clearByte = 0;
     auto setFlag = [](int n) { return [n](TScnPlay& p) { p.Flags[n] = 1; }; };
+    // Flag 5 is set; the flag hook answers with that byte instead.
     auto hookAnswers = [](uint8_t* byte) {
-        return [byte](TScnPlay& p) { p.OnGetFlag = [byte](int) { return byte; }; };
+        return [byte](TScnPlay& p) {
+            p.Flags[5] = 1;
+            p.OnGetFlag = [byte](int) { return byte; };
+        };
     };
     CheckConditions({
         {"set, tested set", "'F' '+' 5", setFlag(5), TTest::Holds},
@@ -74,25 +79,10 @@ TEST_F(SystemTest, FlagConditions) {
         {"the last flag", "'F' '+' 1023", setFlag(1023), TTest::Holds},
         {"past the last flag reads clear", "'F' '+' 1024", nullptr, TTest::Fails},
         {"a negative flag reads clear", "'F' '-' -1", nullptr, TTest::Holds},
+        {"the hook's set byte", "'F' '+' 5", hookAnswers(&setByte), TTest::Holds},
+        {"the hook's clear byte", "'F' '+' 5", hookAnswers(&clearByte), TTest::Fails},
+        {"the hook has no byte: clear", "'F' '+' 5", hookAnswers(nullptr), TTest::Fails},
     });
-    // The flag hook's byte stands for the flag; no byte reads as clear.
-    hookByte = 1;
-    CheckConditions({
-        {"the hook's set byte", "'F' '+' 5", hookAnswers(&hookByte), TTest::Holds},
-        {"the hook has no byte", "'F' '+' 5",
-         [&](TScnPlay& p) {
-             p.Flags[5] = 1;
-             hookAnswers(nullptr)(p);
-         },
-         TTest::Fails},
-    });
-    hookByte = 0;
-    CheckConditions({{"the hook's clear byte over a set flag", "'F' '+' 5",
-                      [&](TScnPlay& p) {
-                          p.Flags[5] = 1;
-                          hookAnswers (&hookByte)(p);
-                      },
-                      TTest::Fails}});
 }
 
 TEST_F(SystemTest, TheFlagHookIsAskedForTheFlagsNumber) {
@@ -148,7 +138,6 @@ TEST_F(SystemTest, SeenConditionsAndOtherTypes) {
     // "start" is seen as it starts; "other" is in the archive but never ran.
     const std::string other = "scenario other\n> \"other\"\n";
     CheckConditions(
-
         {
             {"a scenario seen", "'@' \"start\"", nullptr, TTest::Holds},
             {"a scenario never seen", "'@' \"other\"", nullptr, TTest::Fails},
