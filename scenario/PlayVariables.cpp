@@ -4,10 +4,6 @@
 
 namespace {
 
-bool ValidVariable(int n) {
-    return n >= 0 && n < TPlayVariables::kVariableCount;
-}
-
 bool ValidSeenSlot(int n) {
     return n >= 0 && n < TPlayVariables::kSeenMarkCount;
 }
@@ -80,14 +76,14 @@ void TPlayVariables::ClearVariables() {
 }
 
 bool TPlayVariables::SetFlag(int n, bool set) {
-    if (!ValidVariable(n))
+    if (!IsVariable(n))
         return false;
     Flags[static_cast<size_t>(n)] = set ? 1 : 0;
     return true;
 }
 
 bool TPlayVariables::ChangeRegister(int r, uint8_t operation, int16_t value) {
-    if (!ValidVariable(r))
+    if (!IsVariable(r))
         return false;
     int16_t& reg = Registers[static_cast<size_t>(r)];
     switch (operation) {
@@ -108,12 +104,12 @@ bool TPlayVariables::ChangeRegister(int r, uint8_t operation, int16_t value) {
 
 uint8_t* TPlayVariables::FindFlag(const std::string& name) {
     int n = LookUpName(flagNames_, 1, name);
-    return ValidVariable(n) ? &Flags[static_cast<size_t>(n)] : nullptr;
+    return IsVariable(n) ? &Flags[static_cast<size_t>(n)] : nullptr;
 }
 
 int16_t* TPlayVariables::FindRegister(const std::string& name) {
     int n = LookUpName(registerNames_, 2, name);
-    return ValidVariable(n) ? &Registers[static_cast<size_t>(n)] : nullptr;
+    return IsVariable(n) ? &Registers[static_cast<size_t>(n)] : nullptr;
 }
 
 int TPlayVariables::FlagNames(std::vector<std::string>& list) const {

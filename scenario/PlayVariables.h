@@ -29,8 +29,15 @@ public:
     std::array<uint8_t, kSeenMarkCount> PictureSeen{};
     std::array<uint8_t, kReadMapSize> ReadMap{};
 
+    // Whether n numbers a flag or a register.
+    static constexpr bool IsVariable(int n) { return n >= 0 && n < kVariableCount; }
     // Zeroes the flags and the registers.
     void ClearVariables();
+    // Flag n and register n; a number outside reads as 0.
+    uint8_t FlagAt(int n) const { return IsVariable(n) ? Flags[static_cast<size_t>(n)] : 0; }
+    int16_t RegisterAt(int n) const {
+        return IsVariable(n) ? Registers[static_cast<size_t>(n)] : 0;
+    }
     // Sets or clears flag n; false (nothing changed) for a number outside.
     bool SetFlag(int n, bool set);
     // "+", "-" or "=" the value to register r in 16-bit wrapping arithmetic;

@@ -74,6 +74,9 @@ public:
     static constexpr int kLoadCost = 256; // what loading a scenario counts
     static constexpr int kPassesPerUpdate = 16384;
     static constexpr size_t kMaxCallDepth = 1024;
+    // The script timer waits only for an end from now to this many
+    // milliseconds ahead.
+    static constexpr int32_t kMaxTimerWait = 1000000;
 
     // The end-of-run states and the states the update knows.
     enum : int32_t {
@@ -246,8 +249,11 @@ public:
     // ---- Screen effects (Scnplay_Effects.cpp)
     void CmdScreenEffect(int16_t effect);
     void StepScreenEffect();
+    void FadeScreen();
 
     // ---- TX0 frame animations (Scnplay_Tx0.cpp)
+    // Loop mark "L": the animation loops.
+    void PlayAnimation(const std::string& name, uint8_t loopMark);
     void StepAnimation();
 
     // ---- Sound (Scnplay_Sound.cpp)
@@ -268,6 +274,20 @@ public:
 
     // ---- Menu factory and script menus (Scnplay_Menus.cpp)
     void FreeScriptMenus();
+    // The script menu from "Data\" and the file name, and the second one
+    // from the file name as it stands.
+    void OpenScriptMenu(const std::string& file);
+    void CloseScriptMenu();
+    void OpenSubMenu(const std::string& file);
+    void CloseSubMenu();
+    // Draws both script menus, where they exist, for a choice to be made.
+    void DrawScriptMenus();
+    // Items of the script menu: switched on, switched off (those the record
+    // matches), disabled; a part of its bank drawn onto its base picture.
+    void SwitchMenuItemOn(const std::string& item);
+    void SwitchMenuItemsOff(const TMenuItemsRecord& items);
+    void DisableMenuItem(const std::string& item);
+    void DrawMenuPart(const std::string& part);
 
     // ---- Run state
     uint8_t Suspended = 0;
@@ -304,6 +324,7 @@ public:
     uint8_t ReturnsEnabled = 1;
     uint8_t GalleryMode = 0;
     uint8_t ReplayMode = 0;
+    int32_t StoredValue39 = 0; // sub-command 39: 1..64, else 8; nothing reads it
     uint8_t NovelMode = 0;
     uint8_t BacklogOpen = 0;
 
@@ -462,6 +483,23 @@ private:
     void PageEnd(tagMSGWINDOW* w);
     void MessageText(tagMSGWINDOW*& w, const TScriptRecord& rec);
     void NewRun() { ++runSerial_; }
+
+    // System sub-commands (Scnplay_System.cpp). A condition holds, fails or
+    // tests nothing; the flag hook may have ended the run meanwhile.
+    struct TConditionResult {
+        TRunFate Run = TRunFate::GoesOn;
+        std::optional<bool> Holds; // empty: nothing was tested
+    };
+    TConditionResult TestCondition(const TConditionRecord& c);
+    TConditionResult FlagCondition(int16_t flag, bool whenSet);
+    void CmdIf(const TScriptRecord& rec, bool invert);
+    void WaitTimer(int32_t milliseconds);
+    void PreloadBank(const std::string& file);
+    void ReleaseBank(const std::string& file);
+    void MovieRequest(const std::string& text);
+    // The waits for a choice (with the script menus drawn) and for the
+    // chosen button's animation.
+    void WaitFor(int32_t state, bool drawMenus);
 
     // What the player needs of the screen manager (Scnplay_Screen.cpp).
     tagTXTLAYOUT* BoxDefaultLayout();

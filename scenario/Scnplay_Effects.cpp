@@ -6,3 +6,6 @@ void TScnPlay::CmdScreenEffect(int16_t) {}
 
 // Empty until the screen effects are built: state 17.
 void TScnPlay::StepScreenEffect() {}
+
+// Empty until the screen effects are built: sub-command 25.
+void TScnPlay::FadeScreen() {}

@@ -159,11 +159,11 @@ bool TScnPlay::SkipForward(uint8_t subA, uint8_t subB) {
 }
 
 void TScnPlay::SkipToElse() {
-    SkipForward(3, 4);
+    SkipForward(static_cast<uint8_t>(TSystemSub::Else), static_cast<uint8_t>(TSystemSub::EndIf));
 }
 
 void TScnPlay::SkipToEndIf() {
-    SkipForward(4, 4);
+    SkipForward(static_cast<uint8_t>(TSystemSub::EndIf), static_cast<uint8_t>(TSystemSub::EndIf));
 }
 
 uint8_t TScnPlay::PeekNextOpcode() const {

@@ -195,6 +195,181 @@ inline TSystemRecord DecodeSystem(const TScriptRecord& r) {
     return {r.U8(2)};
 }
 
+// The sub-commands of the "." record by number; numbers without a name do
+// nothing.
+enum class TSystemSub : uint8_t {
+    Stop = 0,
+    If = 1,
+    IfNot = 2,
+    Else = 3,
+    EndIf = 4,
+    WaitChoice = 5,
+    Return = 6,
+    HideBar = 9,
+    ShowBar = 10,
+    SwitchOff = 11,
+    SwitchOn = 12,
+    EffectsOff = 13,
+    EffectsOn = 14,
+    StartTimer = 16,
+    WaitTimer = 17,
+    PreloadBank = 18,
+    ReleaseBank = 19,
+    OpenScriptMenu = 20,
+    CloseScriptMenu = 21,
+    OpenSubMenu = 22,
+    CloseSubMenu = 23,
+    CloseSubWindow = 24,
+    FadeScreen = 25,
+    GalleryMode = 26,
+    MenuItemOn = 27,
+    MenuItemsOff = 28,
+    SystemValue = 29,
+    ReplayMode = 30,
+    IfSeen = 31,
+    IfNotSeen = 32,
+    DisableMenuItem = 33,
+    Movie = 34,
+    Animation = 35,
+    ReplayReturn = 36,
+    LayerSwap = 37,
+    StoreValue = 39,
+    CornerWait = 40,
+    DrawMenuPart = 41,
+    PictureMove = 42,
+    WaitButtonAnimation = 43,
+};
+
+// The operand forms of the sub-commands, read from kOperands on.
+
+// 1, 2: a condition. "F" tests a flag, "R" compares a register with a
+// constant or with another register, "@" asks whether a scenario was seen;
+// any other type tests nothing.
+struct TConditionRecord {
+    enum class TKind { None, Flag, Register, Scenario };
+    TKind Kind = TKind::None;
+    // "F": true when the flag is set ("+"), else when it is clear.
+    bool WhenSet = false;
+    int16_t Flag = 0;
+    // "R": Left compared by "=", "<" or ">" (or equal, with OrEqual) with
+    // Right, a register number when RightIsRegister, else a constant.
+    bool RightIsRegister = false;
+    uint8_t Comparison = 0;
+    bool OrEqual = false;
+    int16_t Left = 0;
+    int16_t Right = 0;
+    // "@": the scenario's name.
+    std::string Scenario;
+};
+inline TConditionRecord DecodeCondition(const TScriptRecord& r) {
+    constexpr size_t o = TSystemRecord::kOperands;
+    TConditionRecord c;
+    switch (r.U8(o)) {
+    case 'F':
+        c.Kind = TConditionRecord::TKind::Flag;
+        c.WhenSet = r.U8(o + 1) == '+';
+        c.Flag = r.I16(o + 2);
+        break;
+    case 'R':
+        c.Kind = TConditionRecord::TKind::Register;
+        c.RightIsRegister = r.U8(o + 1) == 'R';
+        c.Comparison = r.U8(o + 2);
+        c.OrEqual = r.U8(o + 3) == '=';
+        c.Left = r.I16(o + 4);
+        c.Right = r.I16(o + 6);
+        break;
+    case '@':
+        c.Kind = TConditionRecord::TKind::Scenario;
+        c.Scenario = r.Text(o + 1);
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
+// 18-20, 22, 27, 31-34, 41: one text (a file, an item, a part, a
+// scenario, a movie).
+inline TTextRecord DecodeSystemText(const TScriptRecord& r) {
+    return {r.Text(TSystemRecord::kOperands)};
+}
+
+// 28: the script-menu items to switch off: "ALL" every one, "*" and a
+// prefix those whose names begin with it, any other text the item of that
+// exact name; an empty text none.
+struct TMenuItemsRecord {
+    enum class TWhich { None, All, Prefix, Named };
+    TWhich Which = TWhich::None;
+    std::string Name; // the prefix or the name
+    bool Matches(std::string_view item) const {
+        switch (Which) {
+        case TWhich::All:
+            return true;
+        case TWhich::Prefix:
+            return item.starts_with(Name);
+        case TWhich::Named:
+            return item == Name;
+        case TWhich::None:
+            break;
+        }
+        return false;
+    }
+};
+inline TMenuItemsRecord DecodeMenuItems(const TScriptRecord& r) {
+    std::string text = r.Text(TSystemRecord::kOperands);
+    using W = TMenuItemsRecord::TWhich;
+    if (text.empty())
+        return {};
+    if (text == "ALL")
+        return {W::All, {}};
+    if (text[0] == '*')
+        return {W::Prefix, text.substr(1)};
+    return {W::Named, std::move(text)};
+}
+
+// 29, 39: one signed number.
+inline TNumberRecord DecodeSystemNumber(const TScriptRecord& r) {
+    return {r.I16(TSystemRecord::kOperands)};
+}
+
+// 26, 30: a mode switched on by any byte but 0.
+struct TSwitchRecord {
+    bool On = false;
+};
+inline TSwitchRecord DecodeSwitch(const TScriptRecord& r) {
+    return {r.U8(TSystemRecord::kOperands) != 0};
+}
+
+// 17: how long after the timer's start the wait ends.
+struct TTimerWaitRecord {
+    int32_t Milliseconds = 0;
+};
+inline TTimerWaitRecord DecodeTimerWait(const TScriptRecord& r) {
+    return {static_cast<int32_t>(r.U32(TSystemRecord::kOperands))};
+}
+
+// 35: a frame animation; the loop mark "L" makes it loop.
+struct TAnimationRecord {
+    uint8_t LoopMark = 0;
+    std::string Name;
+    bool Loops() const { return LoopMark == 'L'; }
+};
+inline TAnimationRecord DecodeAnimation(const TScriptRecord& r) {
+    return {r.U8(TSystemRecord::kOperands), r.Text(TSystemRecord::kOperands + 1)};
+}
+
+// 42: where the picture of layer 0 moves and by how much each frame.
+struct TPictureMoveRecord {
+    int16_t TargetX = 0;
+    int16_t TargetY = 0;
+    int16_t StepX = 0;
+    int16_t StepY = 0;
+};
+inline TPictureMoveRecord DecodePictureMove(const TScriptRecord& r) {
+    constexpr size_t o = TSystemRecord::kOperands;
+    return {r.I16(o), r.I16(o + 2), r.I16(o + 4), r.I16(o + 6)};
+}
+
 // "G": a picture for a layer (an empty name empties it).
 struct TGraphicRecord {
     int16_t Layer = 0;

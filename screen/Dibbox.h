@@ -288,6 +288,8 @@ public:
 
     // ---- Image banks (Dibbox_Banks.cpp)
     TMBF* LoadMBF(const std::string& path, THandle h, const std::string& name);
+    // The same from a stream of the bank's bytes (an archive entry's).
+    TMBF* LoadMBF(TReadStream in, const std::string& name);
     TMBF* FindMBF(const std::string& name);
     void DeleteMBF(TMBF* bank);
 

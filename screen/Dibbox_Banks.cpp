@@ -4,11 +4,29 @@
 
 #include <algorithm>
 
+namespace {
+
+// A bank is named by the file-name part of the name it was loaded under.
+std::string BankFileName(const std::string& name) {
+    size_t cut = LastDelimiter("\\", name);
+    return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
+} // namespace
+
 TMBF* TDIBBox::LoadMBF(const std::string& path, THandle h, const std::string& name) {
     auto bank = std::make_unique<TMBF>();
     bank->Load(path, h);
-    size_t cut = LastDelimiter("\\", name);
-    bank->BankName = cut == std::string::npos ? name : name.substr(cut + 1);
+    bank->BankName = BankFileName(name);
+    Banks.push_back(std::move(bank));
+    return Banks.back().get();
+}
+
+TMBF* TDIBBox::LoadMBF(TReadStream in, const std::string& name) {
+    auto bank = std::make_unique<TMBF>();
+    bank->Path = in.FileName();
+    bank->LoadFromStream(in);
+    bank->BankName = BankFileName(name);
     Banks.push_back(std::move(bank));
     return Banks.back().get();
 }

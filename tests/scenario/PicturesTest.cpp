@@ -751,14 +751,9 @@ TEST_F(PicturesTest, APictureMoveStepsLayerZeroToItsTargetAndStops) {
     Start(R"(G 0 90 0 "BG\\wide"
 ~ 0
 > "move"
+. b:42 100 0 4 0
 > "after"
 )");
-    onCommand = [&](const std::string& name) {
-        if (name != "move")
-            return 1;
-        player.StartPictureMove(100, 0, 4, 0);
-        return 0; // the sub-command ends the pass
-    };
     std::vector<bool> shows;
     player.OnWindowShow = [&](bool shown) { shows.push_back(shown); };
     player.Update(true); // the scene

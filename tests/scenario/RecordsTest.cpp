@@ -70,6 +70,109 @@ TEST(RecordsTest, EachFormDecodesWhatTheAssemblerWrote) {
              EXPECT_EQ(DecodeSystem(r).Sub, 34);
              EXPECT_EQ(r.Text(TSystemRecord::kOperands), "movie");
          }},
+        {". b:1 'F' '+' 1023", TOpcode::System,
+         [](const TScriptRecord& r) {
+             TConditionRecord c = DecodeCondition(r);
+             EXPECT_EQ(c.Kind, TConditionRecord::TKind::Flag);
+             EXPECT_TRUE(c.WhenSet);
+             EXPECT_EQ(c.Flag, 1023);
+         }},
+        {". b:2 'F' '-' -2", TOpcode::System,
+         [](const TScriptRecord& r) {
+             EXPECT_EQ(DecodeSystem(r).Sub, 2);
+             EXPECT_FALSE(DecodeCondition(r).WhenSet) << "anything but '+' tests for clear";
+             EXPECT_EQ(DecodeCondition(r).Flag, -2);
+         }},
+        {". b:1 'R' 'R' '<' '=' 7 -9", TOpcode::System,
+         [](const TScriptRecord& r) {
+             TConditionRecord c = DecodeCondition(r);
+             EXPECT_EQ(c.Kind, TConditionRecord::TKind::Register);
+             EXPECT_TRUE(c.RightIsRegister);
+             EXPECT_EQ(c.Comparison, '<');
+             EXPECT_TRUE(c.OrEqual);
+             EXPECT_EQ(c.Left, 7);
+             EXPECT_EQ(c.Right, -9);
+         }},
+        {". b:1 'R' 'c' '>' b:0 1 2", TOpcode::System,
+         [](const TScriptRecord& r) {
+             TConditionRecord c = DecodeCondition(r);
+             EXPECT_FALSE(c.RightIsRegister) << "any other byte: a constant";
+             EXPECT_FALSE(c.OrEqual);
+         }},
+        {". b:1 '@' \"sub\\\\ch1\"", TOpcode::System,
+         [](const TScriptRecord& r) {
+             EXPECT_EQ(DecodeCondition(r).Kind, TConditionRecord::TKind::Scenario);
+             EXPECT_EQ(DecodeCondition(r).Scenario, "sub\\ch1");
+         }},
+        {". b:1 'X' 'F'", TOpcode::System,
+         [](const TScriptRecord& r) {
+             EXPECT_EQ(DecodeCondition(r).Kind, TConditionRecord::TKind::None);
+         }},
+        {". b:18 \"Data\\\\bank.mbf\"", TOpcode::System,
+         [](const TScriptRecord& r) { EXPECT_EQ(DecodeSystemText(r).Text, "Data\\bank.mbf"); }},
+        {". b:28 \"ALL\"", TOpcode::System,
+         [](const TScriptRecord& r) {
+             TMenuItemsRecord m = DecodeMenuItems(r);
+             EXPECT_EQ(m.Which, TMenuItemsRecord::TWhich::All);
+             EXPECT_TRUE(m.Matches("anything"));
+             EXPECT_TRUE(m.Matches(""));
+         }},
+        {". b:28 \"*cg\"", TOpcode::System,
+         [](const TScriptRecord& r) {
+             TMenuItemsRecord m = DecodeMenuItems(r);
+             EXPECT_EQ(m.Which, TMenuItemsRecord::TWhich::Prefix);
+             EXPECT_EQ(m.Name, "cg");
+             EXPECT_TRUE(m.Matches("cg01"));
+             EXPECT_TRUE(m.Matches("cg"));
+             EXPECT_FALSE(m.Matches("xcg01")) << "only at the start";
+             EXPECT_FALSE(m.Matches("CG01"));
+         }},
+        {". b:28 \"*\"", TOpcode::System,
+         [](const TScriptRecord& r) {
+             EXPECT_TRUE(DecodeMenuItems(r).Matches("any")) << "an empty prefix";
+         }},
+        {". b:28 \"all\"", TOpcode::System,
+         [](const TScriptRecord& r) {
+             TMenuItemsRecord m = DecodeMenuItems(r);
+             EXPECT_EQ(m.Which, TMenuItemsRecord::TWhich::Named) << "\"ALL\" only in capitals";
+             EXPECT_TRUE(m.Matches("all"));
+             EXPECT_FALSE(m.Matches("all2"));
+         }},
+        {". b:28 \"\"", TOpcode::System,
+         [](const TScriptRecord& r) {
+             EXPECT_EQ(DecodeMenuItems(r).Which, TMenuItemsRecord::TWhich::None);
+             EXPECT_FALSE(DecodeMenuItems(r).Matches(""));
+         }},
+        {". b:29 -300", TOpcode::System,
+         [](const TScriptRecord& r) { EXPECT_EQ(DecodeSystemNumber(r).Value, -300); }},
+        {". b:26 b:2", TOpcode::System,
+         [](const TScriptRecord& r) { EXPECT_TRUE(DecodeSwitch(r).On); }},
+        {". b:30 b:0", TOpcode::System,
+         [](const TScriptRecord& r) { EXPECT_FALSE(DecodeSwitch(r).On); }},
+        {". b:17 d:-1", TOpcode::System,
+         [](const TScriptRecord& r) { EXPECT_EQ(DecodeTimerWait(r).Milliseconds, -1); }},
+        {". b:17 d:3000000000", TOpcode::System,
+         [](const TScriptRecord& r) {
+             EXPECT_LT(DecodeTimerWait(r).Milliseconds, 0) << "a signed 32-bit number";
+         }},
+        {". b:35 'L' \"anim\"", TOpcode::System,
+         [](const TScriptRecord& r) {
+             EXPECT_TRUE(DecodeAnimation(r).Loops());
+             EXPECT_EQ(DecodeAnimation(r).Name, "anim");
+         }},
+        {". b:35 'l' \"anim\"", TOpcode::System,
+         [](const TScriptRecord& r) {
+             EXPECT_FALSE(DecodeAnimation(r).Loops()) << "only 'L' loops";
+             EXPECT_EQ(DecodeAnimation(r).LoopMark, 'l');
+         }},
+        {". b:42 100 -20 4 -3", TOpcode::System,
+         [](const TScriptRecord& r) {
+             TPictureMoveRecord m = DecodePictureMove(r);
+             EXPECT_EQ(m.TargetX, 100);
+             EXPECT_EQ(m.TargetY, -20);
+             EXPECT_EQ(m.StepX, 4);
+             EXPECT_EQ(m.StepY, -3);
+         }},
         {"G 10 -5 300 \"BG\\\\a.bmp\"", TOpcode::Graphic,
          [](const TScriptRecord& r) {
              TGraphicRecord g = DecodeGraphic(r);
