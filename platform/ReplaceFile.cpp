@@ -1,5 +1,8 @@
 #include "platform/ReplaceFile.h"
 
+#include "platform/Files.h"
+
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -114,19 +117,15 @@ TReplacementFile::~TReplacementFile() {
 }
 
 bool TReplacementFile::Write(const void* data, size_t size) {
-    if (fd_ < 0)
-        return false;
     auto* p = static_cast<const char*>(data);
-    size_t done = 0;
-    while (done < size) {
-        ssize_t w = ::write(fd_, p + done, size - done);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
+    while (size > 0) {
+        const int chunk = static_cast<int>(std::min<size_t>(size, INT_MAX));
+        if (FileWrite(fd_, p, chunk) != chunk)
             return false;
-        done += static_cast<size_t>(w);
+        p += chunk;
+        size -= static_cast<size_t>(chunk);
     }
-    return true;
+    return fd_ >= 0;
 }
 
 bool TReplacementFile::Commit() {

@@ -56,12 +56,6 @@ public:
             return "";
         return path.str().substr(root.path().size() + 1);
     }
-    std::vector<std::string> Shown() const {
-        std::vector<std::string> texts;
-        for (const auto& m : messages.shown)
-            texts.push_back(m.text);
-        return texts;
-    }
 
     TTempDir root;
     TFakeMessages messages;
@@ -292,7 +286,7 @@ TEST_P(Placement, FindsTheFilesOrEndsWithTheRightMessage) {
     std::optional<TDataFilePaths> paths = site.Files().CheckDataFiles();
 
     EXPECT_EQ(paths.has_value(), c.goesOn);
-    EXPECT_EQ(site.Shown(), c.shown);
+    EXPECT_EQ(site.messages.Texts(), c.shown);
     EXPECT_TRUE(site.messages.answers.empty()) << "a scripted answer was not asked for";
     EXPECT_EQ(site.clock.slept, c.sleptMs);
     EXPECT_EQ(site.drives.searches, c.searches);
@@ -341,7 +335,7 @@ TEST(DataFiles, OnlyRegularFilesCount) {
     TSite site({"Pomu.SCB"}, {}, {});
     std::filesystem::create_directories(site.root.file("data/Pomu.ARC"));
     EXPECT_FALSE(site.Files().CheckDataFiles());
-    EXPECT_EQ(site.Shown(), std::vector<std::string>{kRequired});
+    EXPECT_EQ(site.messages.Texts(), std::vector<std::string>{kRequired});
 }
 
 } // namespace

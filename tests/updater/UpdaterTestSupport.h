@@ -79,12 +79,7 @@ public:
         return WinMain(env);
     }
 
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const auto& m : messages.shown)
-            texts.push_back(m.text);
-        return texts;
-    }
+    std::vector<std::string> Texts() const { return messages.Texts(); }
 
     TTempDir root;
     std::string install = root.file("install");
