@@ -47,20 +47,14 @@ TNativePath TDataFiles::LocateFile(std::string_view sjisName) {
     return root.empty() ? TNativePath() : JoinPath(root, sjisName);
 }
 
-std::optional<TNativePath> TDataFiles::FolderOrDisc(std::string_view sjisName,
-                                                    const std::string& sjisQuestion,
-                                                    TNativePath& discRoot) {
-    TNativePath path = InFolders(sjisName);
-    if (!path.empty())
-        return path;
+bool TDataFiles::WaitForDisc(std::string_view sjisName, const std::string& sjisQuestion,
+                             TNativePath& discRoot) {
     for (;;) {
-        TNativePath root = FindOnDisc(sjisName);
-        if (!root.empty()) {
-            discRoot = root;
-            return JoinPath(root, sjisName);
-        }
+        discRoot = FindOnDisc(sjisName);
+        if (!discRoot.empty())
+            return true;
         if (!messages_.AskOkCancel(sjisQuestion, ShellText::Caption()))
-            return std::nullopt;
+            return false;
         clock_.Sleep(kDiscRetryMs);
     }
 }
@@ -76,26 +70,23 @@ std::optional<TDataFilePaths> TDataFiles::CheckDataFiles() {
         return std::nullopt;
     }
 
-    std::optional<TNativePath> pictures = FolderOrDisc(
-        DataFileName::kPictureArchive, ShellText::InsertDiscForPictures(), paths.DiscRoot);
-    if (!pictures)
-        return std::nullopt;
-    paths.PictureArchive = std::move(*pictures);
+    paths.PictureArchive = InFolders(DataFileName::kPictureArchive);
+    if (paths.PictureArchive.empty()) {
+        if (!WaitForDisc(DataFileName::kPictureArchive, ShellText::InsertDiscForPictures(),
+                         paths.DiscRoot))
+            return std::nullopt;
+        paths.PictureArchive = JoinPath(paths.DiscRoot, DataFileName::kPictureArchive);
+    }
 
     // The voices come with the pictures: when these came from a disc, the
-    // voice pack is taken to be on the same disc, without a search.
+    // voice pack is taken to be on the same disc, without a look.
     paths.VoicePack = InFolders(DataFileName::kVoicePack);
     if (paths.VoicePack.empty()) {
-        if (!paths.DiscRoot.empty()) {
-            paths.VoicePack = JoinPath(paths.DiscRoot, DataFileName::kVoicePack);
-        } else {
-            TNativePath voiceDisc; // not remembered: the music looks for its own
-            std::optional<TNativePath> voices =
-                FolderOrDisc(DataFileName::kVoicePack, ShellText::InsertDiscForVoices(), voiceDisc);
-            if (!voices)
-                return std::nullopt;
-            paths.VoicePack = std::move(*voices);
-        }
+        TNativePath root = paths.DiscRoot; // a disc of the voices is not remembered
+        if (root.empty() &&
+            !WaitForDisc(DataFileName::kVoicePack, ShellText::InsertDiscForVoices(), root))
+            return std::nullopt;
+        paths.VoicePack = JoinPath(root, DataFileName::kVoicePack);
     }
 
     // The music has no retry: it is in a folder, on the remembered disc or

@@ -63,11 +63,11 @@ private:
     // The file in the data folder, else in the install folder; empty when
     // neither has it.
     TNativePath InFolders(std::string_view sjisName) const;
-    // The data folders' file, else the disc's, asking for the disc until
-    // one holds it; nothing after Cancel. `discRoot` is the root it was
-    // found under, when a disc had it.
-    std::optional<TNativePath> FolderOrDisc(std::string_view sjisName,
-                                            const std::string& sjisQuestion, TNativePath& discRoot);
+    // Searches the discs for the file, asking for the disc after each
+    // search that fails; false after Cancel. `discRoot` is the root of the
+    // disc that holds it.
+    bool WaitForDisc(std::string_view sjisName, const std::string& sjisQuestion,
+                     TNativePath& discRoot);
 
     TMessages& messages_;
     TClock& clock_;
