@@ -56,6 +56,14 @@ bool ForceDirectories(std::string_view sjisPath) {
     return DirectoryExists(sjisPath);
 }
 
+bool CreateFolder(const TNativePath& folder) {
+    if (folder.empty())
+        return false;
+    struct stat st;
+    return (mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) &&
+           stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string GetCurrentDir() {
     std::vector<char> buf(4096);
     if (!getcwd(buf.data(), buf.size()))

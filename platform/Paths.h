@@ -24,6 +24,9 @@ std::string IncludeTrailingBackslash(std::string_view path);
 
 bool DirectoryExists(std::string_view sjisPath);
 bool ForceDirectories(std::string_view sjisPath);
+// Makes the folder the system named (its parent must exist); true when it
+// is a folder afterwards, whether made now or before.
+bool CreateFolder(const TNativePath& folder);
 // The current folder, in Shift-JIS, without a trailing delimiter; a folder
 // Shift-JIS cannot spell comes back with '?' in it, so this is for showing,
 // never for finding files again.

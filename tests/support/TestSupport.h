@@ -21,6 +21,13 @@ public:
     };
     TMsgResult Box(const std::string& sjisText, const std::string& sjisCaption, TMsgButtons buttons,
                    TMsgIcon icon) override;
+    // The texts shown, in order.
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const Shown& m : shown)
+            texts.push_back(m.text);
+        return texts;
+    }
 
     std::vector<Shown> shown;
     std::deque<TMsgResult> answers;

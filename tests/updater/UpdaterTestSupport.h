@@ -6,15 +6,14 @@
 #include "platform/InstanceLock.h"
 #include "platform/ShellOpen.h"
 #include "platform/ShiftJis.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 #include "updater/Update.h"
 
-#include <csignal>
 #include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -36,28 +35,6 @@ public:
 
 private:
     std::string lockFile_;
-};
-
-// Files written past the limit fail with EFBIG while the object lives.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    TFileSizeLimit(const TFileSizeLimit&) = delete;
-    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = SIG_DFL;
 };
 
 inline std::string ReadText(const std::string& file) {
@@ -102,12 +79,7 @@ public:
         return WinMain(env);
     }
 
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const auto& m : messages.shown)
-            texts.push_back(m.text);
-        return texts;
-    }
+    std::vector<std::string> Texts() const { return messages.Texts(); }
 
     TTempDir root;
     std::string install = root.file("install");

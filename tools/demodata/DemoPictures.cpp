@@ -1,0 +1,82 @@
+#include "tools/demodata/DemoPictures.h"
+
+#include "platform/ShiftJis.h"
+#include "tools/demodata/DemoCanvas.h"
+#include "tools/writers/ArcWriter.h"
+#include "tools/writers/BcWriter.h"
+#include "tools/writers/JpegWriter.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kScreenWidth = 800;
+constexpr int32_t kScreenHeight = 600;
+
+// How a picture is stored: the picture archive holds JPEG and packed
+// bitmaps, the system archive's window images packed bitmaps.
+enum class TStore { Jpeg, Packed };
+
+struct TDemoPicture {
+    const char* entry; // UTF-8, "folder\name"
+    TStore store;
+    TPicture (*draw)();
+};
+
+// A starry night over a hill, with the moon: behind the title menu.
+TPicture DrawTitle() {
+    TCanvas c(kScreenWidth, kScreenHeight);
+    c.VerticalGradient({10, 16, 48}, {70, 40, 110});
+    for (int i = 0; i < 90; ++i)
+        c.Dot((i * 397) % kScreenWidth, (i * 211) % 380, {255, 255, 230});
+    c.Disc(610, 140, 60, {250, 240, 200});
+    c.Disc(585, 125, 58, {22, 21, 61}); // the sky at that height: a crescent
+    c.Disc(400, 1500, 1040, {30, 60, 40});
+    return c.Picture();
+}
+
+// A day sky with clouds: the title scenario's background.
+TPicture DrawSky() {
+    TCanvas c(kScreenWidth, kScreenHeight);
+    c.VerticalGradient({70, 130, 220}, {190, 220, 250});
+    const int32_t clouds[][3] = {{150, 160, 50}, {215, 150, 60}, {280, 170, 45},
+                                 {560, 260, 40}, {620, 250, 55}, {680, 270, 38}};
+    for (const auto& cloud : clouds)
+        c.Disc(cloud[0], cloud[1], cloud[2], {245, 248, 255});
+    c.Box(0, 520, kScreenWidth, 80, {90, 150, 80});
+    return c.Picture();
+}
+
+// The game's message window, which the built-in layout "イベント" puts at
+// (1, 460) with its text 36 pixels in and 46 down.
+TPicture DrawMessageWindow() {
+    TCanvas c(798, 138);
+    c.Box(0, 0, 798, 138, {20, 30, 70});
+    c.Frame(0, 0, 798, 138, 3, {200, 210, 240});
+    c.Frame(6, 6, 786, 126, 1, {90, 110, 170});
+    return c.Picture();
+}
+
+const TDemoPicture kPictureArchive[] = {
+    {"SYS\\タイトル", TStore::Jpeg, DrawTitle},
+    {"BG\\空", TStore::Jpeg, DrawSky},
+};
+
+const TDemoPicture kSystemArchive[] = {
+    {"DATA\\MainWin.bmp", TStore::Packed, DrawMessageWindow},
+};
+
+std::vector<uint8_t> Stored(const TDemoPicture& p) {
+    TPicture picture = p.draw();
+    return p.store == TStore::Jpeg ? WriteJpeg(picture, {.Quality = 85}) : WriteBc(picture);
+}
+
+} // namespace
+
+void AddDemoPictures(TArcWriter& pictureArchive, TArcWriter& systemArchive) {
+    for (const TDemoPicture& p : kPictureArchive)
+        pictureArchive.Add(Utf8ToSjis(p.entry), Stored(p));
+    for (const TDemoPicture& p : kSystemArchive)
+        systemArchive.Add(Utf8ToSjis(p.entry), Stored(p));
+}
