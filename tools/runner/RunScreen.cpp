@@ -1,0 +1,44 @@
+#include "tools/runner/RunScreen.h"
+
+#include "platform/ShiftJis.h"
+#include "screen/Dibbox.h"
+
+void SetUpTextLayouts(TDIBBox& box) {
+    constexpr int kCacheCapacity = 1024;
+    box.Font->Name = Utf8ToSjis("ＭＳ ゴシック");
+    box.Font->Height = -28;
+    box.CreateFontCash(kCacheCapacity);
+
+    tagTXTLAYOUT* l = box.AddTextLayout();
+    l->Name = Utf8ToSjis("イベント");
+    l->Font->Name = box.Font->Name;
+    l->Font->Height = -24;
+    l->X = 37;
+    l->Y = 506;
+    l->Columns = 25;
+    l->Rows = 3;
+    l->CharSpacing = 1;
+    l->LineSpacing = 4;
+    l->ShadowColor = 14;
+    l->OutlineColor = 8;
+    box.UpdateLayoutRect(l);
+    box.AttachFontCash(l, kCacheCapacity);
+
+    box.Antialias = box.CanAntialiasText();
+}
+
+TRgbImage GrabBackBuffer(const TDIBBox& box) {
+    TRgbImage image;
+    const TDIBUnit* screen = box.Screen.get();
+    if (!screen || !screen->Bits || screen->BytesPerPixel < 3)
+        return image;
+    image.Width = screen->Width;
+    image.Height = screen->Height;
+    image.Pixels.reserve(static_cast<size_t>(image.Width) * image.Height * 3);
+    for (int32_t y = 0; y < image.Height; ++y)
+        for (int32_t x = 0; x < image.Width; ++x) {
+            const uint8_t* p = TDIBBox::PixelAddress(screen, x, y);
+            image.Pixels.insert(image.Pixels.end(), {p[2], p[1], p[0]});
+        }
+    return image;
+}
