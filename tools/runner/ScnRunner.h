@@ -22,7 +22,7 @@
 //   o.ScenarioSource = "scenario start\n> \"Hello\"\n@\n";
 //   o.Grabs = {1};
 //   TRunResult r = RunScenario(std::move(o));
-//   // r.Lines == {"0 state 1", "1 host-command Hello", "1 state 99", "1 end"}
+//   // r.Lines == {"0 state 1", "1 host-command Hello", "1 state 99", "2 end"}
 #pragma once
 
 #include "tools/runner/InputRouter.h"
