@@ -20,17 +20,10 @@ class TRunMessages : public TMessages {
 public:
     TMsgResult Box(const std::string& sjisText, const std::string&, TMsgButtons buttons,
                    TMsgIcon) override {
-        shown_(sjisText);
-        switch (buttons) {
-        case TMsgButtons::OkCancel:
-            return TMsgResult::Cancel;
-        case TMsgButtons::YesNo:
-            return TMsgResult::No;
-        default:
-            return TMsgResult::Ok;
-        }
+        OnShown(sjisText);
+        return EscapeAnswer(buttons);
     }
-    std::function<void(const std::string&)> shown_;
+    std::function<void(const std::string&)> OnShown;
 };
 
 namespace {
@@ -77,7 +70,7 @@ std::string FileInFolder(const std::string& folder, const std::string& name) {
 TScnRunner::TScnRunner(TRunOptions options)
     : options_(std::move(options)), clock_(std::make_unique<TFakeClock>()),
       messages_(std::make_unique<TRunMessages>()) {
-    messages_->shown_ = [this](const std::string& sjis) { NoteSjis("message", sjis); };
+    messages_->OnShown = [this](const std::string& sjis) { NoteSjis("message", sjis); };
     const TSoundTable* table = options_.Sound;
     if (!table) {
         sound_ = std::make_unique<TFakeSound>();
@@ -108,7 +101,7 @@ TScnRunner::~TScnRunner() {
     // still be called) go nowhere.
     if (sound_)
         sound_->OnCall = nullptr;
-    messages_->shown_ = [](const std::string&) {};
+    messages_->OnShown = [](const std::string&) {};
     player_.reset();
     if (soundStarted_)
         services_->Sound->Close();
