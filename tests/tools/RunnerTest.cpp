@@ -274,6 +274,11 @@ TEST(Runner, RefusesDataItCannotHave) {
              o.Pngs = {{400, dir.file("late.png")}};
          },
          "after the last frame"},
+        {"late grab",
+         [&](TRunOptions& o) {
+             o.Grabs = {1, 301};
+         },
+         "frame 301 is after"},
         {"unwritable picture",
          [&](TRunOptions& o) {
              o.Pngs = {{1, dir.file("no/such.png")}};

@@ -227,12 +227,14 @@ bool TScnRunner::Start() {
     if (started_)
         return error_.empty();
     started_ = true;
+    std::set<int> asked = options_.Grabs;
     for (const TPngRequest& png : options_.Pngs)
-        if (png.Frame > options_.Frames) {
-            error_ = "a picture at frame " + std::to_string(png.Frame) +
-                     " is after the last frame " + std::to_string(options_.Frames);
-            return false;
-        }
+        asked.insert(png.Frame);
+    if (!asked.empty() && *asked.rbegin() > options_.Frames) {
+        error_ = "a picture at frame " + std::to_string(*asked.rbegin()) +
+                 " is after the last frame " + std::to_string(options_.Frames);
+        return false;
+    }
     if (!OpenData())
         return false;
     SetUpPlayer();

@@ -16,7 +16,8 @@
 // Frame 0 is the start; frame f runs at f * 33 ms: its input, then its
 // update (the more updates that fit into the frame while skipping), then
 // OnFrame, the grabs and the PNG files of f. Once the run has ended and no
-// input, grab or PNG file is left, no more frames run.
+// input, grab or PNG file is left, no more frames run. Like the fake sound
+// table it records with, one runner runs at a time.
 //
 //   TRunOptions o;
 //   o.ScenarioSource = "scenario start\n> \"Hello\"\n@\n";
