@@ -34,11 +34,16 @@ TRgbImage GrabBackBuffer(const TDIBBox& box) {
         return image;
     image.Width = screen->Width;
     image.Height = screen->Height;
-    image.Pixels.reserve(static_cast<size_t>(image.Width) * image.Height * 3);
-    for (int32_t y = 0; y < image.Height; ++y)
-        for (int32_t x = 0; x < image.Width; ++x) {
-            const uint8_t* p = TDIBBox::PixelAddress(screen, x, y);
-            image.Pixels.insert(image.Pixels.end(), {p[2], p[1], p[0]});
+    image.Pixels.resize(static_cast<size_t>(image.Width) * image.Height * 3);
+    uint8_t* out = image.Pixels.data();
+    const int32_t step = screen->BytesPerPixel;
+    for (int32_t y = 0; y < image.Height; ++y) {
+        const uint8_t* p = TDIBBox::PixelAddress(screen, 0, y);
+        for (int32_t x = 0; x < image.Width; ++x, p += step, out += 3) {
+            out[0] = p[2];
+            out[1] = p[1];
+            out[2] = p[0];
         }
+    }
     return image;
 }
