@@ -6,6 +6,17 @@
 #include <cstdio>
 #include <vector>
 
+TMsgResult EscapeAnswer(TMsgButtons buttons) {
+    switch (buttons) {
+    case TMsgButtons::OkCancel:
+        return TMsgResult::Cancel;
+    case TMsgButtons::YesNo:
+        return TMsgResult::No;
+    default:
+        return TMsgResult::Ok;
+    }
+}
+
 namespace {
 
 Uint32 IconFlags(TMsgIcon icon) {
@@ -16,18 +27,6 @@ Uint32 IconFlags(TMsgIcon icon) {
         return SDL_MESSAGEBOX_WARNING;
     default:
         return SDL_MESSAGEBOX_INFORMATION;
-    }
-}
-
-// The answer of a box closed without a button: Escape's.
-TMsgResult EscapeAnswer(TMsgButtons buttons) {
-    switch (buttons) {
-    case TMsgButtons::OkCancel:
-        return TMsgResult::Cancel;
-    case TMsgButtons::YesNo:
-        return TMsgResult::No;
-    default:
-        return TMsgResult::Ok;
     }
 }
 

@@ -10,6 +10,10 @@ enum class TMsgButtons { Ok, OkCancel, YesNo };
 enum class TMsgIcon { None, Information, Warning, Error, Question };
 enum class TMsgResult { Ok, Cancel, Yes, No };
 
+// The answer of a box closed without a button, as Escape closes it: Cancel,
+// No, or OK for a box that only informs.
+TMsgResult EscapeAnswer(TMsgButtons buttons);
+
 class TMessages {
 public:
     virtual ~TMessages() = default;

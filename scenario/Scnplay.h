@@ -187,6 +187,9 @@ public:
     // ---- Text history (Scnplay_Backlog.cpp)
     void AddBacklogText(const std::string& text);
     void ClearBacklog();
+    // The shell's wheel steps.
+    void WheelDown();
+    void WheelUp();
 
     // ---- Select buttons and choices (Scnplay_Buttons.cpp)
     void CmdButton(const TScriptRecord& rec);
@@ -199,6 +202,13 @@ public:
     void AnimateButtons();
 
     // ---- Input during play and link words (Scnplay_Input.cpp)
+    // The shell's entry points: button 0 left, 1 right, 2 middle; key codes
+    // are the virtual-key values of the keyboard.
+    void MouseDown(uint8_t button, uint8_t shift, int32_t x, int32_t y);
+    void MouseUp(uint8_t button, uint8_t shift, int32_t x, int32_t y);
+    void MouseMove(uint8_t shift, int32_t x, int32_t y);
+    void KeyDown(uint16_t& key, uint8_t shift);
+    void KeyUp(uint16_t& key, uint8_t shift);
     void ProcessMove();
     void ProcessClick();
     void HoverTest(int32_t x, int32_t y);

@@ -7,3 +7,9 @@ void TScnPlay::AddBacklogText(const std::string&) {}
 void TScnPlay::ClearBacklog() {
     Backlog.Clear();
 }
+
+// Empty until the text history is built: scrolls the view, else goes on.
+void TScnPlay::WheelDown() {}
+
+// Empty until the text history is built: scrolls the view back.
+void TScnPlay::WheelUp() {}

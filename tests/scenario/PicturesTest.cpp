@@ -5,7 +5,7 @@
 #include "PlayerFixture.h"
 
 #include "platform/ShiftJis.h"
-#include "support/PngFile.h"
+#include "tools/writers/PngFile.h"
 #include "tools/writers/ArcWriter.h"
 #include "tools/writers/BcWriter.h"
 #include "tools/writers/BmpWriter.h"

@@ -5,8 +5,8 @@
 
 #include "scenario/Scnplay.h"
 #include "screen/Dibbox.h"
-#include "support/FakeSound.h"
 #include "support/TestSupport.h"
+#include "tools/writers/FakeSound.h"
 #include "tools/writers/ScnAssembler.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "FakeGlyphs.h"
 #include "ScreenFixtures.h"
+#include "tools/writers/FakeGlyphs.h"
 
 #include "platform/ShiftJis.h"
 #include "screen/Dibbox.h"

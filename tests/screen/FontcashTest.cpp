@@ -1,4 +1,4 @@
-#include "FakeGlyphs.h"
+#include "tools/writers/FakeGlyphs.h"
 
 #include "screen/Fontcash.h"
 

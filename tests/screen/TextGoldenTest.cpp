@@ -2,7 +2,7 @@
 // buffer, antialiased with shadow and outline and then plain, compared with
 // the picture kept in golden/TextLine.png. Set POMU_WRITE_GOLDEN=1 to
 // write the picture anew after a deliberate change.
-#include "support/PngFile.h"
+#include "tools/writers/PngFile.h"
 
 #include "platform/ShiftJis.h"
 #include "screen/Dibbox.h"

@@ -1,6 +1,6 @@
 // The fake sound table others test the player and the shell with: it has
 // to record what the real table would have been asked.
-#include "support/FakeSound.h"
+#include "tools/writers/FakeSound.h"
 
 #include <gtest/gtest.h>
 

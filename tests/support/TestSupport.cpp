@@ -24,20 +24,6 @@ TMsgResult TFakeMessages::Box(const std::string& sjisText, const std::string& sj
     return buttons == TMsgButtons::YesNo ? TMsgResult::Yes : TMsgResult::Ok;
 }
 
-TTempDir::TTempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "pomu-test-XXXXXX").string();
-    if (!mkdtemp(tmpl.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-}
-
-TTempDir::~TTempDir() {
-    std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(path_, ec);
-}
-
 std::vector<uint8_t> ReadWholeFile(const std::string& nativePath) {
     std::vector<uint8_t> out;
     FILE* f = std::fopen(nativePath.c_str(), "rb");

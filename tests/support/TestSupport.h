@@ -1,8 +1,9 @@
 // Fakes and helpers shared by the tests.
 #pragma once
 
-#include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "tools/writers/FakeClock.h"
+#include "tools/writers/TempDir.h"
 
 #include <cstdint>
 #include <deque>
@@ -31,33 +32,6 @@ public:
 
     std::vector<Shown> shown;
     std::deque<TMsgResult> answers;
-};
-
-class TFakeClock : public TClock {
-public:
-    uint32_t Milliseconds() override { return now; }
-    void Sleep(uint32_t ms) override {
-        now += ms;
-        slept += ms;
-    }
-    uint32_t now = 0;
-    uint64_t slept = 0;
-};
-
-// A fresh folder under the system's temporary folder, removed with all it
-// holds when the object goes.
-class TTempDir {
-public:
-    TTempDir();
-    ~TTempDir();
-    TTempDir(const TTempDir&) = delete;
-    TTempDir& operator=(const TTempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
 };
 
 // A child process that takes the instance lock of a lock file and holds it

@@ -1,4 +1,4 @@
-#include "support/FakeSound.h"
+#include "tools/writers/FakeSound.h"
 
 #include <stdexcept>
 
@@ -19,7 +19,10 @@ template <typename... A> void Record(const char* name, A... args) {
     std::string text = std::string(name) + "(";
     bool first = true;
     ((text += (first ? "" : ","), text += Arg(args), first = false), ...);
-    g_active->calls.push_back(text + ")");
+    text += ")";
+    g_active->calls.push_back(text);
+    if (g_active->OnCall)
+        g_active->OnCall(text);
 }
 
 TFakeSound& Active() {

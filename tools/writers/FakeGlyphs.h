@@ -1,4 +1,7 @@
 // A glyph source of exact, hand-made bitmaps for the cache and drawing tests.
+// With PatternUnknownCodes set, a code that has no bitmap of its own gets
+// one drawn from its bits (the scenario runner's text), so that every
+// character draws pixels of its own without any installed font.
 #pragma once
 
 #include "platform/GlyphSource.h"
@@ -46,6 +49,26 @@ public:
         Add(code, w, h, std::vector<uint8_t>(size_t(w) * h, v), originX, originY, cellInc);
     }
 
+    // The bitmap of a code without one of its own: its bits as a grid of
+    // 5 x 5 cells, lowest bit at the top left, four cells a row; two columns
+    // for a single byte, four for a double-byte code, which is as wide again.
+    static TGlyph CodePattern(uint16_t code) {
+        const uint32_t columns = code < 0x100 ? 2 : 4, rows = 4, cell = 5;
+        TGlyph g;
+        g.Metrics.gmBlackBoxX = columns * cell;
+        g.Metrics.gmBlackBoxY = rows * cell;
+        g.Metrics.gmptGlyphOriginX = 2;
+        g.Metrics.gmptGlyphOriginY = 22;
+        g.Metrics.gmCellIncX = static_cast<int16_t>(columns * 6);
+        g.Values.resize(size_t(g.Metrics.gmBlackBoxX) * g.Metrics.gmBlackBoxY);
+        for (uint32_t y = 0; y < g.Metrics.gmBlackBoxY; ++y)
+            for (uint32_t x = 0; x < g.Metrics.gmBlackBoxX; ++x) {
+                const uint32_t bit = (y / cell) * columns + x / cell;
+                g.Values[y * g.Metrics.gmBlackBoxX + x] = (code >> bit) & 1 ? 64 : 0;
+            }
+        return g;
+    }
+
     const TFont* SelectFont(const TFont* font) override {
         const TFont* previous = selected_;
         selected_ = font ? font : &stock_;
@@ -61,9 +84,13 @@ public:
     uint32_t GetGlyphOutline(uint16_t code, TGlyphFormat format, TGlyphMetrics* metrics,
                              uint32_t size, uint8_t* buffer, const TMat2&) override {
         auto it = Glyphs.find(code);
-        if (it == Glyphs.end())
-            return kGdiError;
-        const TGlyph& g = it->second;
+        TGlyph pattern;
+        if (it == Glyphs.end()) {
+            if (!PatternUnknownCodes || code == 0)
+                return kGdiError;
+            pattern = CodePattern(code);
+        }
+        const TGlyph& g = it != Glyphs.end() ? it->second : pattern;
         const uint32_t w = g.Metrics.gmBlackBoxX, h = g.Metrics.gmBlackBoxY;
         const uint32_t row = GlyphRowBytes(format, w);
         const uint32_t needed = row * h;
@@ -99,6 +126,7 @@ public:
     std::vector<TTextCall> TextCalls;
     int32_t Extra = 0;
     int Selections = 0;
+    bool PatternUnknownCodes = false;
 
 private:
     TFont stock_;

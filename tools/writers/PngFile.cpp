@@ -1,4 +1,4 @@
-#include "support/PngFile.h"
+#include "tools/writers/PngFile.h"
 
 #include <algorithm>
 #include <array>
