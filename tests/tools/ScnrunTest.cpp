@@ -43,8 +43,10 @@ TEST(Scnrun, PrintsTheRunAndWritesTheBackBufferAsked) {
         Scnrun(dir.file("story.scn") + " --frames 20 --png 1:" + dir.file("one.png") +
                " --input \"10:click 400 300; 12:key RETURN\"");
     EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Lines, (std::vector<std::string>{"0 state 1", "1 host-command Hello",
-                                                   "2 host-command Bye", "2 state 99", "3 end"}));
+    // The start clears the screen, which tells the shell the window is off.
+    EXPECT_EQ(run.Lines,
+              (std::vector<std::string>{"0 window-show 0", "0 state 1", "1 host-command Hello",
+                                        "2 host-command Bye", "2 state 99", "3 end"}));
     TRgbImage png;
     ASSERT_TRUE(ReadPng(dir.file("one.png"), png));
     EXPECT_EQ(png.Width, 800);
