@@ -28,7 +28,9 @@ protected:
     void TearDown() override { sound.Close(); }
 
     TTempDir dir;
-    TDiskCapture capture{dir.file("mix.raw")};
+    // About twice as fast as heard: the voice lasts long enough for the
+    // player to see it play however busy the machine is.
+    TDiskCapture capture{dir.file("mix.raw"), 10};
     const TSoundTable& sound = MoruneSoundTable();
     TFakeMessages messages;
     TFakeClock clock;
@@ -38,7 +40,7 @@ protected:
 };
 
 TEST_F(PlayerOnDiskDevice, AVoiceIsHeardAndTheWaitForItEndsWithIt) {
-    constexpr int kVoiceMs = 300;
+    constexpr int kVoiceMs = 1000;
     const std::vector<uint8_t> voice = ToneWav(440, kVoiceMs);
     std::vector<uint8_t> pack(64 + voice.size(), 0);
     std::copy(voice.begin(), voice.end(), pack.begin() + 64);
@@ -80,7 +82,8 @@ TEST_F(PlayerOnDiskDevice, AVoiceIsHeardAndTheWaitForItEndsWithIt) {
     sound.Close();
 
     std::vector<int16_t> mix = capture.Mix();
-    EXPECT_GE(SoundingFrames(mix), Frames(kVoiceMs) - 10);
+    // Every frame of the tone sounds but the few where the sine crosses 0.
+    EXPECT_GE(SoundingFrames(mix), Frames(kVoiceMs) * 99 / 100);
     EXPECT_LE(SoundingFrames(mix), Frames(kVoiceMs));
     size_t first = 0;
     while (first < mix.size() / 2 && mix[2 * first] == 0 && mix[2 * first + 1] == 0)

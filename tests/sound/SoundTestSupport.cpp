@@ -63,10 +63,10 @@ bool SpinUntil(const std::function<bool()>& done) {
     return true;
 }
 
-TDiskCapture::TDiskCapture(std::string nativePath) : path_(std::move(nativePath)) {
+TDiskCapture::TDiskCapture(std::string nativePath, int delayMs) : path_(std::move(nativePath)) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    setenv("SDL_DISKAUDIODELAY", std::to_string(delayMs).c_str(), 1);
 }
 
 uintmax_t TDiskCapture::WrittenFrames() const {

@@ -32,11 +32,12 @@ std::vector<uint8_t> ToneOgg(double freq, int ms, int rate = kRate, int channels
 // (only a guard against a hang: the tests finish in a fraction of that).
 bool SpinUntil(const std::function<bool()>& done);
 
-// Points SDL's disk driver at a file, about 20 times faster than heard; made
-// before MR_Init, it captures the library's mix as 16-bit stereo frames.
+// Points SDL's disk driver at a file; made before MR_Init, it captures the
+// library's mix as 16-bit stereo frames. The device waits `delayMs` after
+// each buffer of 1024 frames: 1 plays about 20 times faster than heard.
 class TDiskCapture {
 public:
-    explicit TDiskCapture(std::string nativePath);
+    explicit TDiskCapture(std::string nativePath, int delayMs = 1);
 
     uintmax_t WrittenFrames() const;
     // Waits until `frames` more frames have been written.
