@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "scenario/Scnplay.h"
 #include "screen/Dibbox.h"
+#include "sound/SoundTable.h"
 #include "tools/writers/ArcWriter.h"
 
 #include <memory>
@@ -25,6 +26,32 @@ public:
     uint32_t Milliseconds() override { return now += 7; }
     void Sleep(uint32_t ms) override { now += ms; }
     uint32_t now = 0xFFFFF000u; // wraps during the run
+};
+
+// A sound library with every switch on that takes every sound, so that the
+// sound records go their whole way.
+const TSoundTable kTakingSound = {
+    [](void*) {},
+    [](const char*) {},
+    [] {},
+    [](int32_t) {},
+    [](int32_t, int32_t) {},
+    [](int32_t, int32_t, int32_t) {},
+    [] {},
+    [](int32_t) {},
+    [](int32_t) {},
+    [](const char*, const char*, int32_t, int32_t, int32_t, int32_t) {},
+    [](const char*, int32_t, int32_t, int32_t) {},
+    [] {},
+    []() -> int32_t { return 1; },
+    [](int32_t) {},
+    [](int32_t) {},
+    [](const char*, int32_t, int32_t, int32_t) -> int32_t { return 0; },
+    []() -> int32_t { return 1; },
+    [] {},
+    []() -> int32_t { return 1; },
+    [](int32_t) {},
+    [](int32_t) {},
 };
 
 } // namespace
@@ -48,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     TSilent messages;
     TStepClock clock;
-    TScnPlay player({clock, messages});
+    TScnPlay player({clock, messages, &kTakingSound});
     player.SetDIBBox(box);
     auto arc = std::make_unique<TArcLoad>(messages);
     arc->OpenArchive(file.path());

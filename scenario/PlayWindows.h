@@ -7,6 +7,7 @@
 #include "scenario/Playstate.h"
 
 #include <cstdint>
+#include <string>
 
 class TPlayWindows {
 public:
@@ -22,6 +23,9 @@ public:
     tagMSGWINDOW* AtCurrentIndex();
 
     uint8_t FrameDrawn = 0;
+    // The current speaker's name from the script, empty for none; the
+    // mouths of lip-sync follow it.
+    std::string Speaker;
 
 private:
     tagPLAYSTATE& state_;

@@ -271,11 +271,28 @@ public:
     void FadeInMusic(int16_t track, int16_t speed);
     void FadeOutMusic();
     void StopMusic();
+    // Register 1023 carries the music track in save images: a save image
+    // stores the track there first, and loading one restarts it from there.
+    static constexpr int kMusicRegister = TPlayVariables::kVariableCount - 1;
+    void StoreMusicTrack();
+    void RestartStoredMusic();
     void CmdSound(const std::string& name, int16_t volume, int8_t loop);
     void StopAllSounds();
+    void PlaySystemSound(const std::string& name, int volume);
+    // Kept only when the file exists; without it pack voices stay silent.
+    void SetVoicePack(const std::string& path);
     void CmdVoice(const TScriptRecord& rec);
+    // Plays the voice data's pack voice again (the text history copies a
+    // stored voice into the data first); a loose file's path is not kept
+    // by the history, so such a voice is passed over.
+    void ReplayVoice();
     void StopVoice();
+    // The question of every wait that can end by itself (state 0's mouths
+    // and auto mode, the auto-mode line and page waits): such a wait must
+    // not end while this is true. Polls the library; with voices off it is
+    // false and the speaker is emptied, which ends lip-sync.
     bool IsVoicePlaying();
+    bool IsVoiceMuted(int character) const;
     void ClearVoiceRef();
 
     // ---- System sub-commands (Scnplay_System.cpp)
@@ -519,6 +536,12 @@ private:
     bool BoxMoviePlaying() const;
     void BoxBeginText(tagTXTLAYOUT* layout, const char* text);
     void DrawBgOnScreen();
+
+    // Sound (Scnplay_Sound.cpp): a wave of the system archive handed to the
+    // library by the archive's path and the entry's range.
+    void PlayArchiveWave(const std::string& entry, const char* name, int32_t volume, int32_t loop);
+    void PlayLooseVoice(const std::string& path);
+    void PlayPackVoice(const TVoiceData& voice);
 
     TClock& clock_;
     TMessages& messages_;

@@ -550,12 +550,56 @@ inline TSelectRecord DecodeSelect(const TScriptRecord& r) {
     return {false, r.Text(2), r.Text(r.TextEnd(2))};
 }
 
-// "#": the voice operands, as many as the length byte read as signed says
-// (a voice record is at most 127 bytes long).
+// "#": a voice; its operands are a voice's data (TVoiceData below). The
+// length byte is read as signed: a record of more than 127 bytes lies outside
+// the form and does not fit where the player keeps the operands.
 struct TVoiceRecord {
-    std::span<const uint8_t> Operands;
+    static constexpr int kMaxLength = 127;
+    bool Fits = false;
+    std::span<const uint8_t> Operands; // empty when the record does not fit
 };
 inline TVoiceRecord DecodeVoice(const TScriptRecord& r) {
-    const int n = static_cast<int8_t>(r.U8(0)) - 2;
-    return {std::span<const uint8_t>(r.Bytes).subspan(2, n > 0 ? static_cast<size_t>(n) : 0)};
+    const int length = static_cast<int8_t>(r.U8(0));
+    if (length < 2)
+        return {};
+    return {true, std::span<const uint8_t>(r.Bytes).subspan(2, static_cast<size_t>(length - 2))};
+}
+
+// A voice's data (tagVOICEDATA): the operands of a "#" record, of which the
+// text history keeps the first kRefSize bytes. Little-endian; bytes 0-7, 9
+// and 11 are not read. A loose file's path stands where the offset would,
+// NUL-ended or ended by the data.
+struct TVoiceData {
+    static constexpr size_t kCharacter = 8;  // u8, for the mute bits
+    static constexpr size_t kLooseMark = 10; // kLoose: the voice is a loose file
+    static constexpr size_t kSize = 12;      // i32 bytes in the voice pack
+    static constexpr size_t kOffset = 16;    // i32 offset in the voice pack
+    static constexpr size_t kPath = 16;      // a loose file's path
+    static constexpr size_t kRefSize = 20;
+    static constexpr uint8_t kLoose = 0xFF;
+
+    uint8_t Character = 0;
+    bool Loose = false;
+    int32_t Size = 0;
+    int32_t Offset = 0;
+    bool Set = false; // the offset's bytes are not all zero
+    std::string Path;
+};
+inline TVoiceData ReadVoiceData(std::span<const uint8_t> d) {
+    auto byte = [&](size_t off) { return off < d.size() ? d[off] : uint8_t{0}; };
+    auto i32 = [&](size_t off) {
+        return static_cast<int32_t>(static_cast<uint32_t>(byte(off)) |
+                                    static_cast<uint32_t>(byte(off + 1)) << 8 |
+                                    static_cast<uint32_t>(byte(off + 2)) << 16 |
+                                    static_cast<uint32_t>(byte(off + 3)) << 24);
+    };
+    TVoiceData v;
+    v.Character = byte(TVoiceData::kCharacter);
+    v.Loose = byte(TVoiceData::kLooseMark) == TVoiceData::kLoose;
+    v.Size = i32(TVoiceData::kSize);
+    v.Offset = i32(TVoiceData::kOffset);
+    v.Set = v.Offset != 0;
+    for (size_t i = TVoiceData::kPath; i < d.size() && d[i] != 0; ++i)
+        v.Path.push_back(static_cast<char>(d[i]));
+    return v;
 }

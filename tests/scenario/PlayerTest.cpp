@@ -231,7 +231,7 @@ TEST_F(PlayerTest, FrameWaitAndMessageWaitInAutoMode) {
     EXPECT_EQ(player.WaitCounter, 4);
 
     player.State = TScnPlay::kStateMessageWait;
-    player.Sound.VoicePlaying = 1;
+    sound.voicePlaying = 1;
     player.Update(true);
     EXPECT_EQ(player.State, TScnPlay::kStateMessageWait) << "a voice holds the wait";
 }

@@ -335,6 +335,46 @@ TEST(RecordsTest, EachFormDecodesWhatTheAssemblerWrote) {
         {"# z:2 len=200", TOpcode::Voice,
          [](const TScriptRecord& r) {
              EXPECT_TRUE(DecodeVoice(r).Operands.empty()) << "a length read as negative";
+             EXPECT_FALSE(DecodeVoice(r).Fits);
+         }},
+        {"# z:8 b:200 b:0 b:0 b:0 d:4000 d:-2", TOpcode::Voice,
+         [](const TScriptRecord& r) {
+             ASSERT_TRUE(DecodeVoice(r).Fits);
+             TVoiceData v = ReadVoiceData(DecodeVoice(r).Operands);
+             EXPECT_EQ(v.Character, 200);
+             EXPECT_FALSE(v.Loose);
+             EXPECT_EQ(v.Size, 4000);
+             EXPECT_EQ(v.Offset, -2);
+             EXPECT_TRUE(v.Set);
+         }},
+        {"# z:8 b:9 b:0 b:0xFF b:0 d:0 \"v\\\\a.wav\"", TOpcode::Voice,
+         [](const TScriptRecord& r) {
+             TVoiceData v = ReadVoiceData(DecodeVoice(r).Operands);
+             EXPECT_TRUE(v.Loose);
+             EXPECT_EQ(v.Character, 9);
+             EXPECT_EQ(v.Path, "v\\a.wav");
+             EXPECT_TRUE(v.Set) << "the path's bytes stand where the offset would";
+         }},
+        {"# z:8 b:9 b:0 b:0xFE b:0 d:0 \"ab\" noterm", TOpcode::Voice,
+         [](const TScriptRecord& r) {
+             TVoiceData v = ReadVoiceData(DecodeVoice(r).Operands);
+             EXPECT_FALSE(v.Loose) << "only 0xFF marks a loose file";
+             EXPECT_EQ(v.Path, "ab") << "a path ends with its record";
+         }},
+        {"# z:10", TOpcode::Voice,
+         [](const TScriptRecord& r) {
+             TVoiceData v = ReadVoiceData(DecodeVoice(r).Operands);
+             EXPECT_EQ(v.Size, 0) << "beyond a short record everything is zero";
+             EXPECT_FALSE(v.Set);
+         }},
+        {"# z:125", TOpcode::Voice,
+         [](const TScriptRecord& r) {
+             EXPECT_TRUE(DecodeVoice(r).Fits);
+             EXPECT_EQ(DecodeVoice(r).Operands.size(), 125u);
+         }},
+        {"# z:126", TOpcode::Voice,
+         [](const TScriptRecord& r) {
+             EXPECT_FALSE(DecodeVoice(r).Fits) << "128 bytes read as a negative length";
          }},
     };
     for (const Case& c : cases) {
@@ -361,6 +401,11 @@ TEST(RecordsTest, ShortAndDamagedRecordsReadZerosAndEndInTheRoom) {
     EXPECT_EQ(DecodeSpeaker(full).Face, "") << "nothing after the room";
     EXPECT_EQ(DecodeButton(full).Data, "");
     EXPECT_EQ(full.U32(TScriptRecord::kRoom - 2), 0x6161u) << "bytes past the room read 0";
+
+    // The text history keeps the first 20 bytes of a voice: a loose path
+    // ends with them.
+    TScriptRecord loose = Record("# z:8 b:0 b:0 b:0xFF b:0 d:0 \"abcdefgh\"");
+    EXPECT_EQ(ReadVoiceData(DecodeVoice(loose).Operands.first(TVoiceData::kRefSize)).Path, "abcd");
 }
 
 } // namespace

@@ -10,51 +10,17 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
 
 namespace {
 
-// Spins until `done` holds; false when it has not after a generous while
-// (only a guard against a hang: the tests finish in a fraction of that).
-bool SpinUntil(const std::function<bool()>& done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done())
-        if (std::chrono::steady_clock::now() > giveUp)
-            return false;
-    return true;
-}
-
 class DiskDevice : public ::testing::Test {
 protected:
-    void SetUp() override {
-        out_ = dir_.file("mix.raw");
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", out_.c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", "1", 1); // about 20 times faster than heard
-        sound_.Init(nullptr);
-    }
+    void SetUp() override { sound_.Init(nullptr); }
     void TearDown() override { sound_.Close(); }
 
-    uintmax_t WrittenFrames() const {
-        std::error_code ec;
-        uintmax_t bytes = std::filesystem::file_size(out_, ec);
-        return ec ? 0 : bytes / 4;
-    }
-    // Waits until `frames` more frames have been written.
-    bool Await(uintmax_t frames) {
-        const uintmax_t until = WrittenFrames() + frames;
-        return SpinUntil([&] { return WrittenFrames() >= until; });
-    }
-    std::vector<int16_t> Mix() const {
-        std::vector<uint8_t> bytes = ReadWholeFile(out_);
-        std::vector<int16_t> s(bytes.size() / 2);
-        for (size_t i = 0; i < s.size(); ++i)
-            s[i] = static_cast<int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-        return s;
-    }
+    std::vector<int16_t> Mix() const { return capture_.Mix(); }
+    bool Await(uintmax_t frames) const { return capture_.Await(frames); }
     std::string Put(const std::string& name, const std::vector<uint8_t>& bytes) {
         WriteBytesFile(dir_.file(name), bytes);
         return dir_.file(name);
@@ -62,7 +28,7 @@ protected:
 
     const TSoundTable& sound_ = MoruneSoundTable();
     TTempDir dir_;
-    std::string out_;
+    TDiskCapture capture_{dir_.file("mix.raw")};
 };
 
 TEST_F(DiskDevice, AVoiceIsHeardWholeAndItsEndIsSeen) {

@@ -1,10 +1,14 @@
 #include "SoundTestSupport.h"
 
+#include "support/TestSupport.h"
 #include "tools/writers/OggVorbisWriter.h"
 #include "tools/writers/WavWriter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <numbers>
 
 double Rms(const std::vector<int16_t>& s, size_t from, size_t to) {
@@ -49,4 +53,37 @@ std::vector<uint8_t> ToneWav(double freq, int ms, int rate, int channels) {
 
 std::vector<uint8_t> ToneOgg(double freq, int ms, int rate, int channels) {
     return BuildOggVorbis(MakeTone(freq, ms, rate, channels));
+}
+
+bool SpinUntil(const std::function<bool()>& done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done())
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+    return true;
+}
+
+TDiskCapture::TDiskCapture(std::string nativePath, int delayMs) : path_(std::move(nativePath)) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", std::to_string(delayMs).c_str(), 1);
+}
+
+uintmax_t TDiskCapture::WrittenFrames() const {
+    std::error_code ec;
+    uintmax_t bytes = std::filesystem::file_size(path_, ec);
+    return ec ? 0 : bytes / 4;
+}
+
+bool TDiskCapture::Await(uintmax_t frames) const {
+    const uintmax_t until = WrittenFrames() + frames;
+    return SpinUntil([&] { return WrittenFrames() >= until; });
+}
+
+std::vector<int16_t> TDiskCapture::Mix() const {
+    std::vector<uint8_t> bytes = ReadWholeFile(path_);
+    std::vector<int16_t> s(bytes.size() / 2);
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    return s;
 }
