@@ -5,6 +5,7 @@
 #include "platform/ReadStream.h"
 #include "platform/RowStride.h"
 #include "resource/Dibunit.h"
+#include "resource/Tx0Layout.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,15 +14,7 @@
 
 namespace {
 
-// Where the head keeps what the player reads of it.
-constexpr size_t kFrameCountAt = 8;
-constexpr size_t kWidthAt = 68;
-constexpr size_t kHeightAt = 72;
-constexpr size_t kPaletteAt = 108;
-constexpr size_t kFrameTableAt = 1132;
-constexpr size_t kFrameEntrySize = 16;
-static_assert(kPaletteAt + 1024 == kFrameTableAt);
-static_assert(kFrameTableAt + TPlayTx0::kMaxFrames * kFrameEntrySize == TPlayTx0::kHeadSize);
+using L = TTx0Layout;
 
 void Refuse(const TReadStream& entry, const std::string& reason) {
     LogRefusal(TLogCategory::Picture, entry, reason);
@@ -47,9 +40,9 @@ bool TPlayTx0::Open(TReadStream& entry) {
     const TByteView head(bytes);
     uint32_t count = 0;
     int32_t width = 0, height = 0;
-    head.U32(kFrameCountAt, count);
-    head.I32(kWidthAt, width);
-    head.I32(kHeightAt, height);
+    head.U32(L::kFrameCountAt, count);
+    head.I32(L::kWidthAt, width);
+    head.I32(L::kHeightAt, height);
     if (count < 1 || count > static_cast<uint32_t>(kMaxFrames)) {
         Refuse(entry, "frame count " + std::to_string(count) + " is not 1 to 256");
         return false;
@@ -59,12 +52,12 @@ bool TPlayTx0::Open(TReadStream& entry) {
                           " is refused");
         return false;
     }
-    head.Bytes(kPaletteAt, palette_.data(), palette_.size());
+    head.Bytes(L::kPaletteAt, palette_.data(), palette_.size());
     for (size_t k = 0; k < frames_.size(); ++k) {
-        const size_t at = kFrameTableAt + k * kFrameEntrySize;
-        head.I32(at, frames_[k].Offset);
-        head.I32(at + 4, frames_[k].Size);
-        head.U32(at + 8, frames_[k].Duration);
+        const size_t at = L::kFrameTableAt + k * L::kFrameEntrySize;
+        head.I32(at + L::kFrameOffsetAt, frames_[k].Offset);
+        head.I32(at + L::kFrameSizeAt, frames_[k].Size);
+        head.U32(at + L::kFrameDurationAt, frames_[k].Duration);
     }
     frameCount_ = static_cast<int32_t>(count);
     width_ = width;
@@ -99,6 +92,7 @@ bool TPlayTx0::DecodeFrame(TReadStream& entry, int32_t k) {
         return false;
     const TFrameEntry& f = frames_[static_cast<size_t>(k)];
     const size_t room = BufferBytes();
+    const size_t frameBytes = room - kSlack;
     if (f.Offset < 0 || f.Size <= 0) {
         Refuse(entry, FrameReason(k, "no data at offset " + std::to_string(f.Offset) + ", size " +
                                          std::to_string(f.Size)));
@@ -122,7 +116,7 @@ bool TPlayTx0::DecodeFrame(TReadStream& entry, int32_t k) {
         why = "not a version 4 stream";
     else if (n == kTX04Broken)
         why = "the stream breaks its bounds or the frame buffer's";
-    else if (static_cast<size_t>(n) < room - kSlack)
+    else if (static_cast<size_t>(n) < frameBytes)
         why = "the stream unpacks to fewer bytes than the frame's rows";
     if (why) {
         Refuse(entry, FrameReason(k, why));

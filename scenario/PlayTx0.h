@@ -10,6 +10,8 @@
 // ahead is wholly transparent.
 #pragma once
 
+#include "resource/Tx0Layout.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +23,8 @@ class TReadStream;
 
 class TPlayTx0 {
 public:
-    static constexpr size_t kHeadSize = 5228;
-    static constexpr int32_t kMaxFrames = 256;
+    static constexpr size_t kHeadSize = TTx0Layout::kHeadSize;
+    static constexpr int32_t kMaxFrames = TTx0Layout::kFrameTableEntries;
     // Frame durations count in these milliseconds.
     static constexpr uint32_t kTickMilliseconds = 33;
     static constexpr uint8_t kTransparent = 255;
@@ -79,7 +81,7 @@ private:
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t stride_ = 0;
-    std::array<uint8_t, 1024> palette_{}; // blue, green, red, reserved
+    std::array<uint8_t, TTx0Layout::kPaletteSize> palette_{}; // blue, green, red, reserved
     std::array<TFrameEntry, kMaxFrames> frames_{};
     // The frame ahead; a frame unpacks into the scratch block, which takes
     // its place only when the frame is good.

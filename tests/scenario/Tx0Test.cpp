@@ -11,7 +11,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -74,15 +76,17 @@ protected:
         };
     }
 
+    // A system archive of the one animation; nothing is seen yet.
     void SystemArchive(const std::vector<uint8_t>& tx0) {
         TArcWriter w;
         w.Add(kEntry, tx0);
-        w.Add("anm\\other", std::vector<uint8_t>(16, 0));
         archivePath = dir.file("Pomu.sys");
         ASSERT_TRUE(w.Write(archivePath));
         auto arc = std::make_unique<TArcLoad>(messages);
         ASSERT_TRUE(arc->OpenArchive(archivePath));
         player.SystemArchive = std::move(arc);
+        shown.clear();
+        commandAt.clear();
     }
 
     // Plays the animation from a script that goes on with a host command.
@@ -129,6 +133,14 @@ protected:
 private:
     uint32_t next_ = 0;
 };
+
+// The log holds one line, and it says each of the words.
+void ExpectLogged(const TLogCapture& log, const std::vector<std::string>& words) {
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    for (const std::string& w : words)
+        EXPECT_NE(lines[0].find(w), std::string::npos) << lines[0];
+}
 
 using Shown = std::vector<TShown>;
 using Times = std::vector<uint32_t>;
@@ -212,8 +224,6 @@ TEST_F(Tx0Test, FramesComeAfterTheirDurations) {
         SystemArchive(Animation(c.durations).Build());
         if (HasFatalFailure())
             return;
-        shown.clear();
-        commandAt.clear();
         start = c.start;
         Play(c.loop);
         RunFor(c.until, c.step);
@@ -382,8 +392,6 @@ TEST_F(Tx0Test, DamagedHeadsAreRefusedAndTheScriptGoesOn) {
         SystemArchive(c.file());
         if (HasFatalFailure())
             return;
-        shown.clear();
-        commandAt.clear();
         TLogCapture log("picture");
         Play(true);
         box.Fill(player.BgUnit, kRed, kGreen, 3);
@@ -393,9 +401,7 @@ TEST_F(Tx0Test, DamagedHeadsAreRefusedAndTheScriptGoesOn) {
         EXPECT_FALSE(player.Tx0.Loaded());
         EXPECT_EQ(IndexAt(player.BgUnit, 0, 0), 3);
         EXPECT_TRUE(messages.shown.empty());
-        const std::vector<std::string> lines = log.Lines();
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+        ExpectLogged(log, {c.logged});
     }
 }
 
@@ -468,8 +474,6 @@ TEST_F(Tx0Test, BadFramesKeepTheFrameBefore) {
         SystemArchive(w.Build());
         if (HasFatalFailure())
             return;
-        shown.clear();
-        commandAt.clear();
         TLogCapture log("picture");
         Play(false);
         box.Fill(player.BgUnit, 1, 2, 3); // no palette colour
@@ -480,11 +484,7 @@ TEST_F(Tx0Test, BadFramesKeepTheFrameBefore) {
             c.frame == 2 ? Shown{{0, 0}, {66, 1}, {165, 1}} : Shown{{0, -1}, {66, 1}, {165, 2}};
         EXPECT_EQ(shown, expected);
         EXPECT_EQ(commandAt, Times{298});
-        const std::vector<std::string> lines = log.Lines();
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find("frame " + std::to_string(c.frame) + ": "), std::string::npos)
-            << lines[0];
-        EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+        ExpectLogged(log, {"frame " + std::to_string(c.frame) + ": ", c.logged});
     }
 }
 

@@ -1,20 +1,12 @@
 #include "tools/writers/Tx0Writer.h"
 
 #include "platform/ByteIO.h"
+#include "resource/Tx0Layout.h"
 #include "tools/writers/Tx04Packer.h"
 
 #include <stdexcept>
 
-namespace {
-
-constexpr size_t kFrameCountAt = 8;
-constexpr size_t kSizeAt = 68;
-constexpr size_t kPaletteAt = 108;
-constexpr size_t kTableAt = 1132;
-constexpr size_t kEntrySize = 16;
-static_assert(kTableAt + TTx0Writer::kTableEntries * kEntrySize == TTx0Writer::kHeadSize);
-
-} // namespace
+using L = TTx0Layout;
 
 TTx0Writer::TTx0Writer(int32_t width, int32_t height) : width_(width), height_(height) {}
 
@@ -54,32 +46,32 @@ TTx0Writer& TTx0Writer::SetFrameCount(uint32_t count) {
 }
 
 TTx0Writer& TTx0Writer::SetFrameData(int frame, int32_t offset, int32_t size) {
-    if (frame < 0 || frame >= kTableEntries)
+    if (frame < 0 || frame >= L::kFrameTableEntries)
         throw std::invalid_argument("a TX0 frame table has 256 entries");
     frameData_[frame] = {offset, size};
     return *this;
 }
 
 std::vector<uint8_t> TTx0Writer::Build() const {
-    if (frames_.size() > static_cast<size_t>(kTableEntries))
+    if (frames_.size() > static_cast<size_t>(L::kFrameTableEntries))
         throw std::invalid_argument("a TX0 animation has at most 256 frames");
     TByteWriter w;
-    w.Zeros(kHeadSize);
-    w.PatchU32(kFrameCountAt, frameCount_.value_or(static_cast<uint32_t>(frames_.size())));
-    w.PatchU32(kSizeAt, static_cast<uint32_t>(width_));
-    w.PatchU32(kSizeAt + 4, static_cast<uint32_t>(height_));
-    std::copy(palette_.begin(), palette_.end(), w.bytes().begin() + kPaletteAt);
+    w.Zeros(L::kHeadSize);
+    w.PatchU32(L::kFrameCountAt, frameCount_.value_or(static_cast<uint32_t>(frames_.size())));
+    w.PatchU32(L::kWidthAt, static_cast<uint32_t>(width_));
+    w.PatchU32(L::kHeightAt, static_cast<uint32_t>(height_));
+    std::copy(palette_.begin(), palette_.end(), w.bytes().begin() + L::kPaletteAt);
     for (size_t k = 0; k < frames_.size(); ++k) {
-        const size_t entry = kTableAt + k * kEntrySize;
-        w.PatchU32(entry, static_cast<uint32_t>(w.size()));
-        w.PatchU32(entry + 4, static_cast<uint32_t>(frames_[k].Stream.size()));
-        w.PatchU32(entry + 8, frames_[k].Duration);
+        const size_t entry = L::kFrameTableAt + k * L::kFrameEntrySize;
+        w.PatchU32(entry + L::kFrameOffsetAt, static_cast<uint32_t>(w.size()));
+        w.PatchU32(entry + L::kFrameSizeAt, static_cast<uint32_t>(frames_[k].Stream.size()));
+        w.PatchU32(entry + L::kFrameDurationAt, frames_[k].Duration);
         w.Bytes(frames_[k].Stream);
     }
     for (const auto& [frame, data] : frameData_) {
-        const size_t entry = kTableAt + static_cast<size_t>(frame) * kEntrySize;
-        w.PatchU32(entry, static_cast<uint32_t>(data.first));
-        w.PatchU32(entry + 4, static_cast<uint32_t>(data.second));
+        const size_t entry = L::kFrameTableAt + static_cast<size_t>(frame) * L::kFrameEntrySize;
+        w.PatchU32(entry + L::kFrameOffsetAt, static_cast<uint32_t>(data.first));
+        w.PatchU32(entry + L::kFrameSizeAt, static_cast<uint32_t>(data.second));
     }
     return std::move(w.bytes());
 }

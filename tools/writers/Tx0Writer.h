@@ -14,9 +14,6 @@
 
 class TTx0Writer {
 public:
-    static constexpr size_t kHeadSize = 5228;
-    static constexpr int kTableEntries = 256;
-
     TTx0Writer(int32_t width, int32_t height);
 
     // An 8-bit picture of the animation's size and no palette, every pixel
