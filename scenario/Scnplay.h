@@ -4,7 +4,7 @@
 // script it runs; each topic keeps its state in a member object of its own
 // (PlayVariables.h, PlayBacklog.h, PlayWindows.h, PlayTypewriter.h,
 // PlayButtons.h, PlayInput.h, PlayLayers.h, PlayEffects.h, PlaySound.h,
-// PlayMenus.h); the records it runs are named in ScriptRecords.h. A hook
+// PlayMenus.h, PlayTx0.h); the records it runs are named in ScriptRecords.h. A hook
 // fires through FireHook, which says whether the run ended or was restarted
 // inside it. One class over several files, by topic:
 //   Scnplay.cpp              construction, settings, reset, start, stop
@@ -38,6 +38,7 @@
 #include "scenario/PlayMenus.h"
 #include "scenario/PlayServices.h"
 #include "scenario/PlaySound.h"
+#include "scenario/PlayTx0.h"
 #include "scenario/PlayTypewriter.h"
 #include "scenario/PlayVariables.h"
 #include "scenario/PlayWindows.h"
@@ -241,8 +242,8 @@ public:
     void AnimateAll();
     void FreeAnimations();
     // The state a loaded save image resumes in: its saved state, except that
-    // a picture move or strip reveal, whose values no save image keeps,
-    // resumes with the interpreter.
+    // a picture move, strip reveal or frame animation, whose values no save
+    // image keeps, resumes with the interpreter.
     static int32_t ResumedState(int32_t savedState);
 
     // ---- Transitions (Scnplay_Transitions.cpp)
@@ -262,9 +263,14 @@ public:
     void FadeScreen();
 
     // ---- TX0 frame animations (Scnplay_Tx0.cpp)
-    // Loop mark "L": the animation loops.
+    // Shows frame 0 of the entry of the system archive over the scene and
+    // plays the rest in state 16; loop mark "L": the animation loops. A
+    // missing or refused entry changes nothing and the script goes on.
     void PlayAnimation(const std::string& name, uint8_t loopMark);
     void StepAnimation();
+    // Frees the frames; the interpreter goes on, the last frame shown stays.
+    void StopAnimation();
+    void DrawAnimationFrame(TDIBUnit* unit);
 
     // ---- Sound (Scnplay_Sound.cpp)
     void PlayMusic(int16_t track);
@@ -398,6 +404,7 @@ public:
     TPlayEffects Effects;
     TPlaySound Sound;
     TPlayMenus Menus;
+    TPlayTx0 Tx0;
 
     // The areas the shell copies to and from the system file and the save
     // image, under the names it knows them by.

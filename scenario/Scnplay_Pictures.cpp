@@ -296,7 +296,8 @@ void TScnPlay::StepPictureMove() {
 }
 
 int32_t TScnPlay::ResumedState(int32_t savedState) {
-    if (savedState == kStatePictureMove || savedState == kStateStripReveal)
+    if (savedState == kStatePictureMove || savedState == kStateStripReveal ||
+        savedState == kStateTx0Animation)
         return kStateInterpreter;
     return savedState;
 }
