@@ -1,12 +1,15 @@
 // The text history ring: 256 lines of 64 bytes, the next line going to slot
 // (lines written since the last clear) modulo 256, at most 256 lines held.
-// The history view (its layout, scroll bar and voice blocks) joins it with
-// the text history.
+// The scroll bar of the history view is kept here; the view's layout and
+// voice blocks join it with the text history.
 #pragma once
+
+#include "screen/Tmenuman.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 class TBacklog {
@@ -28,6 +31,10 @@ public:
     // input: a negative write index becomes 0, the count is brought into
     // 0..256, and a short ring leaves the rest of the lines empty.
     void Restore(int32_t writeIndex, int32_t count, std::span<const uint8_t> ring);
+
+    // The history view's scroll bar menu; its item 2 is the slider whose
+    // value is the first line shown. The shell has it made at start.
+    std::unique_ptr<TMenuMan> ScrollBar;
 
 private:
     std::array<uint8_t, kRingSize> ring_{};

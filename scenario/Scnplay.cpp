@@ -15,6 +15,11 @@ TScnPlay::TScnPlay(const TPlayServices& services)
 }
 
 TScnPlay::~TScnPlay() {
+    // A menu tells its closing to a closure, which may reach the hooks: the
+    // menus go while the rest of the player is whole.
+    Backlog.ScrollBar.reset();
+    Menus.ScriptMenu.reset();
+    Menus.SubMenu.reset();
     if (Box) {
         for (TDIBUnit* u : {BgUnit, MsgUnit, WorkUnit, FadeUnit})
             Box->DeleteUnit(u);

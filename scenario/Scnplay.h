@@ -173,6 +173,8 @@ public:
     void RedrawWindows();
     void AfterRedrawWindows();
     void CloseSubWindow();
+    // The right click: the window off the screen, or back as it was.
+    void ToggleWindowHide();
 
     // ---- Typewriter, waits, skip and auto mode (Scnplay_Typewriter.cpp)
     void StepTypewriter();
@@ -182,12 +184,22 @@ public:
     void LineWait();
     void PageWait();
     void CornerWait();
+    // Stops the mark of the wait in progress where it runs: the line mark
+    // in a line wait, the page mark in a page or corner wait.
+    void StopWaitMark();
     void Advance();
     void LoadCursor();
 
     // ---- Text history (Scnplay_Backlog.cpp)
     void AddBacklogText(const std::string& text);
     void ClearBacklog();
+    void CloseBacklog();
+    void DrawBacklogPage();
+    // Lights the voice block under the point; true when a frame was drawn.
+    bool BacklogHoverTest(int32_t x, int32_t y);
+    // A left press in the view: the voice of the lit voice block plays
+    // again.
+    void ReplayBacklogVoice();
     // The shell's wheel steps.
     void WheelDown();
     void WheelUp();
@@ -199,20 +211,44 @@ public:
     void WaitButtonAnimation();
     void ResetButtonLayout();
     void ClearSelectButtons();
+    // Focuses the first button under the point, in list order, and says
+    // whether one was hit (its hover hook may have kept the focus away);
+    // with none hit, the focus goes.
+    bool FocusButtonAt(int32_t x, int32_t y);
+    void FocusButton(tagSBUTTON* button);
+    void UnfocusButton();
+    void FocusNextButton();
+    void FocusPrevButton();
+    void SelectFocusedButton();
     // Steps the animation of every animated select button once.
     void AnimateButtons();
 
     // ---- Input during play and link words (Scnplay_Input.cpp)
     // The shell's entry points: button 0 left, 1 right, 2 middle; key codes
-    // are the virtual-key values of the keyboard.
+    // are the virtual-key values of the keyboard. Presses and moves wait in
+    // the input queue for the next update pass; keys act at once.
     void MouseDown(uint8_t button, uint8_t shift, int32_t x, int32_t y);
     void MouseUp(uint8_t button, uint8_t shift, int32_t x, int32_t y);
     void MouseMove(uint8_t shift, int32_t x, int32_t y);
     void KeyDown(uint16_t& key, uint8_t shift);
     void KeyUp(uint16_t& key, uint8_t shift);
+    // What a pressed key asks for in a state, the message window shown or
+    // hidden by the user.
+    enum class TKeyAction {
+        None,
+        Skip,           // skip starts
+        SkipAndAdvance, // skip starts and the wait ends
+        FocusNext,
+        FocusPrev,
+        SelectFocused,
+        Advance,
+    };
+    static TKeyAction KeyDownAction(uint16_t key, int32_t state, bool hiddenByUser);
     void ProcessMove();
     void ProcessClick();
     void HoverTest(int32_t x, int32_t y);
+    void HighlightLinkWord();
+    void UnhighlightLinkWord();
     void ClearLinkWords();
 
     // ---- Picture layers, overlay parts, animations (Scnplay_Pictures.cpp)
@@ -517,6 +553,18 @@ private:
     void PageEnd(tagMSGWINDOW* w);
     void MessageText(tagMSGWINDOW*& w, const TScriptRecord& rec);
     void NewRun() { ++runSerial_; }
+
+    // Input (Scnplay_Input.cpp): what a move and a press mean in the
+    // history view, over the script menus and elsewhere.
+    void MoveInBacklog(TPlayInput::TPoint at);
+    void MoveOverMenus(TPlayInput::TPoint at);
+    void PressInBacklog(const TPlayInput::TPress& press);
+    // False when the run ended or was restarted meanwhile.
+    bool PressOnMenus(const TPlayInput::TPress& press);
+    void LeftPress();
+    void RightPress();
+    void ClickLinkWord();
+    void HoverLinkWords(int32_t x, int32_t y);
 
     // System sub-commands (Scnplay_System.cpp). A condition holds, fails or
     // tests nothing; the flag hook may have ended the run meanwhile.

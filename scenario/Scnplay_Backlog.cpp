@@ -13,3 +13,17 @@ void TScnPlay::WheelDown() {}
 
 // Empty until the text history is built: scrolls the view back.
 void TScnPlay::WheelUp() {}
+
+// Empty until the text history is built: a right press in the view.
+void TScnPlay::CloseBacklog() {}
+
+// Empty until the text history is built.
+void TScnPlay::DrawBacklogPage() {}
+
+// Empty until the text history is built: voice blocks under the pointer.
+bool TScnPlay::BacklogHoverTest(int32_t, int32_t) {
+    return false;
+}
+
+// Empty until the text history is built: a left press on a lit voice block.
+void TScnPlay::ReplayBacklogVoice() {}

@@ -25,3 +25,24 @@ void TScnPlay::ResetButtonLayout() {
     Effects.ForgetSubWindowClose();
     ClearSelectButtons();
 }
+
+// Empty until the select buttons are built: the hit tests of the buttons in
+// list order, the first hit focused; none hit, the focus goes.
+bool TScnPlay::FocusButtonAt(int32_t, int32_t) {
+    return false;
+}
+
+// Empty until the select buttons are built.
+void TScnPlay::FocusButton(tagSBUTTON*) {}
+
+// Empty until the select buttons are built.
+void TScnPlay::UnfocusButton() {}
+
+// Empty until the select buttons are built: Down or keypad 2 in a choice.
+void TScnPlay::FocusNextButton() {}
+
+// Empty until the select buttons are built: Up or keypad 8 in a choice.
+void TScnPlay::FocusPrevButton() {}
+
+// Empty until the select buttons are built: a click, Enter or keypad 0.
+void TScnPlay::SelectFocusedButton() {}

@@ -30,3 +30,7 @@ void TScnPlay::Advance() {}
 
 // Empty until the typewriter is built: loads the wait marks.
 void TScnPlay::LoadCursor() {}
+
+// Empty until the typewriter is built: a click on a link word ends the
+// wait's mark.
+void TScnPlay::StopWaitMark() {}

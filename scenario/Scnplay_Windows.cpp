@@ -37,3 +37,7 @@ void TScnPlay::NotifyWindowState() {
     if (WindowShown && CurrentWindow && CurrentWindow->LayoutNumber == 0)
         FireHook(OnRefreshBar, *this);
 }
+
+// Empty until the message windows are built: the right click hides the
+// window or shows it again.
+void TScnPlay::ToggleWindowHide() {}
