@@ -1,12 +1,11 @@
-// A player on a screen manager whose glyphs are exact fakes, with a scenario
-// archive assembled from text, a fake clock, message sink and sound table,
-// and hooks that record what the scripts do.
+// A player on a screen manager, with a scenario archive assembled from text,
+// a fake clock, message sink and sound table, and hooks that record what the
+// scripts do.
 #pragma once
 
 #include "scenario/Scnplay.h"
 #include "screen/Dibbox.h"
 #include "support/TestSupport.h"
-#include "tools/writers/FakeGlyphs.h"
 #include "tools/writers/FakeSound.h"
 #include "tools/writers/ScnAssembler.h"
 
@@ -65,8 +64,7 @@ protected:
     TFakeClock clock;
     TFakeSound sound;
     TPlayServices services{clock, messages, &sound.Table()};
-    TFakeGlyphs glyphs;
-    TDIBBox box{&glyphs}; // before the player: the player goes first
+    TDIBBox box; // before the player: the player goes first
     TScnPlay player{services};
     std::vector<std::string> commands;
     std::vector<int32_t> waitAtCommand;

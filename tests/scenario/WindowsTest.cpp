@@ -1,20 +1,28 @@
-// Message windows run as scripts on the game's nine layouts: framed windows
-// with their name plates and faces, novel pages, layouts closed, the hide
-// toggle, the redraw after a rebuilt screen, pages replayed as loading does,
-// the window table's limits, and the lines typeset whole. Frames, plates and
-// faces come from archives and banks made by the writers; glyphs are exact
-// fakes drawn from each character's code.
-#include "PlayerFixture.h"
+// Message windows run as scripts through the scenario runner on the game's
+// nine layouts: framed windows with their name plates and faces, novel
+// pages, layouts closed, the hide toggle, the redraw after a rebuilt screen,
+// pages replayed as loading does, the window table's limits, and the lines
+// typeset whole. Frames, plates and faces come from archives and banks made
+// by the writers; the runner draws every character from its code.
+#include "tools/runner/ScnRunner.h"
 
 #include "platform/ShiftJis.h"
+#include "scenario/Scnplay.h"
+#include "screen/Dibbox.h"
 #include "screen/GameLayouts.h"
 #include "support/Golden.h"
+#include "support/TestSupport.h"
 #include "tools/writers/ArcWriter.h"
 #include "tools/writers/BmpWriter.h"
 #include "tools/writers/MbfWriter.h"
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <map>
-#include <utility>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,32 +59,16 @@ std::string Sjis(const std::string& utf8) {
     return Utf8ToSjis(utf8);
 }
 
-// Every character the scripts below type.
-const char* const kCharacters = "あいうえおかきくけこさしすせそ。ポムミナ【】a";
-
 // Where the pictures stand.
-const TRect kFrame{1, 460, 799, 596};  // MainWin.bmp: 798 x 136 at (1, 460)
-const TRect kPlate{30, 430, 150, 460}; // the bank's plates: 120 x 30 at (30, 430)
-const TRect kFace{200, 404, 248, 452}; // FACE\girl: 48 x 48 at (200, 404)
+const TRect kFrame{1, 460, 799, 596};    // MainWin.bmp: 798 x 136 at (1, 460)
+const TRect kNameWin{23, 427, 193, 463}; // NameWin.bmp: 170 x 36 at (23, 427)
+const TRect kPlate{30, 430, 150, 460};   // the bank's plates: 120 x 30 at (30, 430)
+const TRect kFace{200, 404, 248, 452};   // FACE\girl: 48 x 48 at (200, 404)
+const TRect kWhole{0, 0, 800, 600};
 
-class WindowsTest : public PlayerFixture {
+class WindowsTest : public ::testing::Test {
 protected:
     WindowsTest() {
-        // Each character's 16 x 16 bitmap shows the bits of its code.
-        for (const char* p = kCharacters; *p;) {
-            const std::string one = Sjis(std::string(p, p[0] & 0x80 ? 3 : 1));
-            p += p[0] & 0x80 ? 3 : 1;
-            const uint16_t code =
-                one.size() == 2 ? static_cast<uint16_t>(uint8_t(one[0]) << 8 | uint8_t(one[1]))
-                                : uint8_t(one[0]);
-            std::vector<uint8_t> bits(16 * 16);
-            for (int y = 0; y < 16; ++y)
-                for (int x = 0; x < 16; ++x)
-                    bits[y * 16 + x] = (code >> ((y / 4) * 4 + x / 4)) & 1 ? 64 : 0;
-            glyphs.Add(code, 16, 16, bits, 2, 20, 24);
-        }
-        box.Antialias = true;
-
         TArcWriter system;
         system.Add("DATA\\MainWin.bmp", WriteBmp(Solid(798, 136, {90, 30, 20}, 32, 160, 0, 0, 2)));
         system.Add("DATA\\NameWin.bmp", WriteBmp(Solid(170, 36, {30, 20, 120}, 32, 200, 0, 0, 1)));
@@ -86,56 +78,70 @@ protected:
         names.Add(Sjis("ポム"), WriteBmp(Solid(120, 30, {0, 160, 240}, 32, 220, 30, 430, 1)));
         names.Add(Sjis("クリア"), WriteBmp(Solid(120, 30, {}, 32, 0, 30, 430)));
         system.Add("data\\NAMES.mbf", names.Build());
-        player.SystemArchive = Archive(system, "Pomu.arc");
+        EXPECT_TRUE(system.Write(dir.file("Pomu.arc")));
 
         TArcWriter pictures;
         pictures.Add("BG\\room", WriteBmp(GradientPicture(800, 600)));
         pictures.Add("FACE\\girl", WriteBmp(Solid(48, 48, {40, 200, 60}, 24, 255, 200, 404)));
-        player.PictureArchive = Archive(pictures, "Pomu.BMX");
+        EXPECT_TRUE(pictures.Write(dir.file("Pomu.BMX")));
+    }
 
-        CreateGameLayouts(box, player.SystemArchive.get(), kGothicFace);
-
-        // Probes: "> name" keeps the screen as it was then.
-        onCommand = [this](const std::string& name) {
-            seen[name] = Grab({0, 0, 800, 600});
+    // Runs the records of the scenario "start" (UTF-8, more scenarios may
+    // follow) through the runner. A line still typing goes on the screen
+    // whole after its frame, as the typewriter does in one step at text
+    // speed 0. A probe "> name" keeps the screen of that moment in seen.
+    void Run(const std::string& records) {
+        TRunOptions o;
+        o.ScenarioSource = "scenario start\n" + records;
+        o.System = dir.file("Pomu.arc");
+        o.Pictures = dir.file("Pomu.BMX");
+        o.Frames = 100;
+        o.CommandAnswer = [this](const std::string& sjis) {
+            const std::string name = SjisToUtf8(sjis);
+            seen[name] = runner_->BackBuffer();
+            if (onProbe)
+                onProbe(name);
             return 1;
         };
-        player.OnBarRequest = [this](bool show) {
+        o.OnFrame = [](TScnRunner& r, int) {
+            TScnPlay& p = r.Player();
+            if (p.State == TScnPlay::kStateTypewriter && p.CurrentWindow)
+                p.TypesetText(r.Box().GetTextLayout(p.CurrentWindow->LayoutNumber));
+        };
+        seen.clear();
+        runner_ = std::make_unique<TScnRunner>(std::move(o));
+        ASSERT_TRUE(runner_->Start()) << runner_->Error();
+        player().OnBarRequest = [this](bool show) {
             barRequests.push_back(show);
             return true;
         };
-        player.OnWindowShow = [this](bool shown) { windowShows.push_back(shown); };
-        player.OnWindowDrawn = [this](TScnPlay&) { ++framesDrawn; };
+        player().OnWindowDrawn = [this](TScnPlay&) { ++framesDrawn; };
+        if (setUp)
+            setUp(player());
+        result = runner_->Run();
+        ASSERT_TRUE(result.Ok) << result.Error;
     }
 
-    std::unique_ptr<TArcLoad> Archive(const TArcWriter& w, const std::string& name) {
-        const std::string path = dir.file(name);
-        EXPECT_TRUE(w.Write(path));
-        auto arc = std::make_unique<TArcLoad>(messages);
-        EXPECT_TRUE(arc->OpenArchive(path));
-        return arc;
-    }
-
-    // Starts the scenario "start" of these records (UTF-8).
-    void Start(const std::string& records) {
-        Scenarios("scenario start\n" + records);
-        player.StartScenario("start");
-    }
-
-    // Runs frames; a line still typing goes on the screen whole, as the
-    // typewriter does in one step at text speed 0.
-    void Play(int limit = 100) {
-        for (int n = 0; n < limit && player.Running && !player.Suspended; ++n) {
-            player.Update(true);
-            if (player.State == TScnPlay::kStateTypewriter && player.CurrentWindow)
-                player.TypesetText(box.GetTextLayout(player.CurrentWindow->LayoutNumber));
+    TScnPlay& player() { return runner_->Player(); }
+    TDIBBox& box() { return runner_->Box(); }
+    tagTXTLAYOUT* Layout(const char* name) { return box().FindTextLayout(name); }
+    // The runner's lines of one kind ("window-show", "message"), without
+    // their frames.
+    std::vector<std::string> LinesOf(const std::string& kind) const {
+        std::vector<std::string> out;
+        for (const std::string& l : runner_->Lines()) {
+            const size_t space = l.find(' ');
+            if (l.compare(space + 1, kind.size(), kind) == 0 &&
+                (l.size() == space + 1 + kind.size() || l[space + 1 + kind.size()] == ' '))
+                out.push_back(l.substr(space + 1));
         }
+        return out;
     }
 
     // The area of a unit (the screen by default), right and bottom exclusive.
-    TRgbImage Grab(const TRect& r, const TDIBUnit* unit = nullptr) const {
+    TRgbImage Grab(const TRect& r, const TDIBUnit* unit = nullptr) {
         if (!unit)
-            unit = box.Screen.get();
+            unit = box().Screen.get();
         TRgbImage img;
         img.Width = r.Right - r.Left;
         img.Height = r.Bottom - r.Top;
@@ -156,17 +162,37 @@ protected:
         }
         return img;
     }
-    bool ScreenShowsBg(const TRect& r) const {
-        return Grab(r).Pixels == Grab(r, player.BgUnit).Pixels;
+    // What a probe saw of an area, and the area of "Bg" now.
+    std::vector<uint8_t> Saw(const std::string& probe, const TRect& r) {
+        return Part(seen.at(probe), r).Pixels;
+    }
+    std::vector<uint8_t> Bg(const TRect& r) { return Grab(r, player().BgUnit).Pixels; }
+
+    // The "サブ" layout of a sub-window, framed by NameWin.bmp at (600, 20).
+    tagTXTLAYOUT* AddSubLayout() {
+        tagTXTLAYOUT* sub = box().AddTextLayout();
+        sub->Name = Sjis("サブ");
+        sub->Frame = box().FindNamedUnit("NameWin.bmp");
+        sub->FrameX = 600;
+        sub->FrameY = 20;
+        sub->Rows = 2;
+        sub->Columns = 6;
+        sub->X = 10;
+        sub->Y = 8;
+        box().UpdateLayoutRect(sub);
+        return sub;
     }
 
-    tagTXTLAYOUT* Layout(const char* name) const { return box.FindTextLayout(name); }
-
     static constexpr const char* kScene = "G 0 0 0 \"BG\\\\room\"\n~ 0\n";
+    static constexpr const char* kNames = ". b:18 \"data\\\\NAMES.mbf\"\n";
 
+    TTempDir dir;
+    std::unique_ptr<TScnRunner> runner_;
+    TRunResult result;
     std::map<std::string, TRgbImage> seen;
+    std::function<void(const std::string&)> onProbe;
+    std::function<void(TScnPlay&)> setUp; // after the start, before the first frame
     std::vector<bool> barRequests;
-    std::vector<bool> windowShows;
     int framesDrawn = 0;
 };
 
@@ -176,39 +202,39 @@ protected:
 // "NAMES", the face and one typed line, as golden/FramedWindow.png keeps the
 // corner where they lie.
 TEST_F(WindowsTest, AFramedWindowShowsItsFramePlateFaceAndText) {
-    Start(std::string(". b:18 \"data\\\\NAMES.mbf\"\n") + kScene + R"(msgid d:1
+    Run(std::string(kNames) + kScene + R"(msgid d:1
 % "ポム" "girl"
 text "あいうえお。"
 > "typed"
 )");
-    Play();
     ASSERT_TRUE(seen.count("typed"));
-    EXPECT_EQ(player.WindowShown, 1);
-    EXPECT_EQ(player.NovelMode, 0);
-    EXPECT_EQ(player.Windows.FrameDrawn, 1);
+    EXPECT_EQ(player().WindowShown, 1);
+    EXPECT_EQ(player().NovelMode, 0);
+    EXPECT_EQ(player().Windows.FrameDrawn, 1);
     EXPECT_EQ(framesDrawn, 1);
-    EXPECT_EQ(player.GetLayoutName(), GameLayoutName::kEvent);
-    const tagMSGWINDOW& w = *player.CurrentWindow;
+    EXPECT_EQ(player().GetLayoutName(), GameLayoutName::kEvent);
+    const tagMSGWINDOW& w = *player().CurrentWindow;
     EXPECT_EQ(w.SpeakerName.Get(), Sjis("ポム"));
     EXPECT_EQ(w.FaceName.Get(), "girl");
     EXPECT_EQ(w.LineCount, 1);
     EXPECT_EQ(w.Flags & tagMSGWINDOW::kFlagShown, tagMSGWINDOW::kFlagShown);
-    EXPECT_EQ(player.Windows.Speaker, Sjis("ポム"));
-    EXPECT_EQ(box.Background, player.BgUnit) << "sprites erase back to the scene";
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(box().Background, player().BgUnit) << "sprites erase back to the scene";
+    EXPECT_EQ(LinesOf("message"), std::vector<std::string>{});
+    EXPECT_EQ(LinesOf("window-show"), (std::vector<std::string>{"window-show 0", "window-show 0",
+                                                                "window-show 1", "window-show 1"}))
+        << "the reset's and the transition's, then the window's";
     ExpectGolden(GoldenBeside(__FILE__, "FramedWindow.png"),
                  Part(seen["typed"], {0, 400, 256, 560}));
 }
 
 TEST_F(WindowsTest, ANewPageWipesTheOldTextBackToTheCleanWindow) {
-    Start(std::string(kScene) + R"(msgid d:1
+    Run(std::string(kScene) + R"(msgid d:1
 text "あいう"
 > "first"
 msgid d:2
 text "え"
 > "second"
 )");
-    Play();
     const tagTXTLAYOUT* event = Layout(GameLayoutName::kEvent);
     ASSERT_NE(event->Under, nullptr);
     EXPECT_EQ(event->Under->Name, "Win");
@@ -217,13 +243,19 @@ text "え"
     // The second page's row 0 holds one character where the first held three.
     const TRect tail{event->Area.Left + 30, event->Area.Top, event->Area.Left + 80,
                      event->Area.Top + 30};
-    EXPECT_NE(Part(seen["first"], tail).Pixels, Part(seen["second"], tail).Pixels);
-    EXPECT_EQ(Part(seen["second"], tail).Pixels, Grab({30, 0, 80, 30}, event->Under).Pixels)
+    EXPECT_NE(Saw("first", tail), Saw("second", tail));
+    EXPECT_EQ(Saw("second", tail), Grab({30, 0, 80, 30}, event->Under).Pixels)
         << "the clean window";
 }
 
 TEST_F(WindowsTest, ClosingALayoutRestoresTheFrameAreaAndANewMessageTakesAFreshRecord) {
-    Start(std::string(kScene) + R"(msgid d:1
+    std::map<std::string, int> counts;
+    std::map<std::string, tagMSGWINDOW*> current;
+    onProbe = [&](const std::string& name) {
+        counts[name] = player().PlayState.WindowCount;
+        current[name] = player().CurrentWindow;
+    };
+    Run(std::string(kScene) + R"(msgid d:1
 text "あいう"
 > "shown"
 L "-イベント"
@@ -231,23 +263,14 @@ L "-イベント"
 msgid d:2
 > "fresh"
 )");
-    std::map<std::string, int> counts;
-    std::map<std::string, tagMSGWINDOW*> current;
-    onCommand = [&](const std::string& name) {
-        seen[name] = Grab(kFrame);
-        counts[name] = player.PlayState.WindowCount;
-        current[name] = player.CurrentWindow;
-        return 1;
-    };
-    Play();
-    EXPECT_NE(seen["shown"].Pixels, Grab(kFrame, player.BgUnit).Pixels);
-    EXPECT_EQ(seen["closed"].Pixels, Grab(kFrame, player.BgUnit).Pixels);
+    EXPECT_NE(Saw("shown", kFrame), Bg(kFrame));
+    EXPECT_EQ(Saw("closed", kFrame), Bg(kFrame));
     EXPECT_EQ(counts["closed"], 0);
     EXPECT_EQ(current["closed"], nullptr);
     EXPECT_EQ(Layout(GameLayoutName::kEvent)->Shown, 0);
     EXPECT_EQ(counts["fresh"], 1);
-    EXPECT_EQ(current["fresh"], &player.PlayState.Windows[0]);
-    EXPECT_EQ(player.PlayState.Windows[0].LayoutNumber, 0);
+    EXPECT_EQ(current["fresh"], &player().PlayState.Windows[0]);
+    EXPECT_EQ(player().PlayState.Windows[0].LayoutNumber, 0);
 }
 
 TEST_F(WindowsTest, LayoutRecordsOpenByNameFallBackToLayoutZeroAndCloseOnlyWhatExists) {
@@ -267,16 +290,15 @@ TEST_F(WindowsTest, LayoutRecordsOpenByNameFallBackToLayoutZeroAndCloseOnlyWhatE
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.records);
-        Start(c.records);
-        player.Sound.VoiceData.fill(7);
-        Play();
-        EXPECT_EQ(player.GetLayoutName(), c.layout);
-        EXPECT_EQ(box.CurrentLayout, Layout(c.layout));
-        EXPECT_EQ(player.NovelMode, c.novel);
-        EXPECT_EQ(player.PlayState.WindowCount, c.windows);
-        EXPECT_EQ(player.Sound.VoiceData[TPlaySound::kVoiceOffset], 0) << "the voice is dropped";
+        setUp = [](TScnPlay& p) { p.Sound.VoiceData.fill(7); };
+        Run(c.records);
+        EXPECT_EQ(player().GetLayoutName(), c.layout);
+        EXPECT_EQ(box().CurrentLayout, Layout(c.layout));
+        EXPECT_EQ(player().NovelMode, c.novel);
+        EXPECT_EQ(player().PlayState.WindowCount, c.windows);
+        EXPECT_FALSE(player().Sound.HasVoiceRef()) << "the voice is dropped";
         if (c.windows) {
-            EXPECT_EQ(player.CurrentWindow->LayoutNumber, Layout(c.layout)->ListIndex);
+            EXPECT_EQ(player().CurrentWindow->LayoutNumber, Layout(c.layout)->ListIndex);
         }
     }
 }
@@ -295,23 +317,21 @@ text "い"
 )";
     for (const bool bank : {true, false}) {
         SCOPED_TRACE(bank ? "plates of the bank" : "the plate layout");
-        seen.clear();
-        Start((bank ? ". b:18 \"data\\\\NAMES.mbf\"\n" : "") + std::string(kScene) + script);
-        Play();
-        const TRect plate = bank ? kPlate : TRect{23, 427, 193, 463}; // NameWin.bmp at (23, 427)
-        EXPECT_NE(Part(seen["named"], plate).Pixels, Grab(plate, player.BgUnit).Pixels);
-        EXPECT_NE(Part(seen["named"], kFace).Pixels, Grab(kFace, player.BgUnit).Pixels);
-        EXPECT_EQ(Part(seen["cleared"], plate).Pixels, Grab(plate, player.BgUnit).Pixels);
-        EXPECT_EQ(Part(seen["cleared"], kFace).Pixels, Grab(kFace, player.BgUnit).Pixels);
-        EXPECT_TRUE(player.CurrentWindow->SpeakerName.Empty());
-        EXPECT_TRUE(player.CurrentWindow->FaceName.Empty());
+        Run((bank ? std::string(kNames) : std::string()) + kScene + script);
+        const TRect plate = bank ? kPlate : kNameWin;
+        EXPECT_NE(Saw("named", plate), Bg(plate));
+        EXPECT_NE(Saw("named", kFace), Bg(kFace));
+        EXPECT_EQ(Saw("cleared", plate), Bg(plate));
+        EXPECT_EQ(Saw("cleared", kFace), Bg(kFace));
+        EXPECT_TRUE(player().CurrentWindow->SpeakerName.Empty());
+        EXPECT_TRUE(player().CurrentWindow->FaceName.Empty());
         EXPECT_TRUE(Layout(GameLayoutName::kEvent)->SpeakerName.empty());
-        EXPECT_TRUE(player.Windows.Speaker.empty());
+        EXPECT_TRUE(player().Windows.Speaker.empty());
     }
 }
 
 TEST_F(WindowsTest, ThePlateBankIsLookedUpAtEachUseSoAReleasedBankIsNeverDrawnFrom) {
-    Start(std::string(". b:18 \"data\\\\NAMES.mbf\"\n") + kScene + R"(msgid d:1
+    Run(std::string(kNames) + kScene + R"(msgid d:1
 % "ポム" ""
 text "あ"
 > "bank"
@@ -321,17 +341,13 @@ msgid d:2
 text "い"
 > "layout"
 )");
-    Play();
     ASSERT_TRUE(seen.count("layout"));
-    EXPECT_EQ(box.FindMBF("NAMES"), nullptr);
+    EXPECT_EQ(box().FindMBF("NAMES"), nullptr);
     // Without the bank the plate layout's frame carries the name.
-    const TRect nameWin{23, 427, 193, 463};
-    EXPECT_EQ(Part(seen["bank"], {23, 427, 24, 428}).Pixels,
-              Grab({23, 427, 24, 428}, player.BgUnit).Pixels);
-    EXPECT_EQ(Part(seen["layout"], {23, 427, 24, 428}).Pixels,
-              (std::vector<uint8_t>{255, 255, 255}))
-        << "the frame's border";
-    EXPECT_NE(Part(seen["layout"], nameWin).Pixels, Part(seen["bank"], nameWin).Pixels);
+    const TRect corner{23, 427, 24, 428};
+    EXPECT_EQ(Saw("bank", corner), Bg(corner));
+    EXPECT_EQ(Saw("layout", corner), (std::vector<uint8_t>{255, 255, 255})) << "the frame's border";
+    EXPECT_NE(Saw("layout", kNameWin), Saw("bank", kNameWin));
 }
 
 TEST_F(WindowsTest, NamesAreCutToTheirRoomsBetweenCharacters) {
@@ -341,15 +357,14 @@ TEST_F(WindowsTest, NamesAreCutToTheirRoomsBetweenCharacters) {
     const std::string face = "FACE" + std::string(30, 'x');
     for (const bool novel : {false, true}) {
         SCOPED_TRACE(novel ? "novel" : "framed");
-        Start(std::string(kScene) + (novel ? "L \"ノベル\"\n" : "") + "msgid d:1\n% \"" + longName +
-              "\" \"" + face + "\"\n> \"p\"\n");
-        Play();
-        const std::string speaker = player.CurrentWindow->SpeakerName.Get();
+        Run(std::string(kScene) + (novel ? "L \"ノベル\"\n" : "") + "msgid d:1\n% \"" + longName +
+            "\" \"" + face + "\"\n> \"p\"\n");
+        const std::string speaker = player().CurrentWindow->SpeakerName.Get();
         EXPECT_EQ(speaker.size(), 62u);
         EXPECT_EQ(speaker,
                   (novel ? Sjis("【") : std::string()) + Sjis(longName).substr(0, novel ? 60 : 62));
-        EXPECT_EQ(player.Windows.Speaker, Sjis(longName)) << "the script's name stays whole";
-        EXPECT_EQ(player.CurrentWindow->FaceName.Get(), novel ? "" : face.substr(0, 27));
+        EXPECT_EQ(player().Windows.Speaker, Sjis(longName)) << "the script's name stays whole";
+        EXPECT_EQ(player().CurrentWindow->FaceName.Get(), novel ? "" : face.substr(0, 27));
     }
 }
 
@@ -359,7 +374,7 @@ TEST_F(WindowsTest, NamesAreCutToTheirRoomsBetweenCharacters) {
 // lines, every line kept; an instant transition draws the same page again
 // from the window's record (golden/NovelPage.png).
 TEST_F(WindowsTest, ANovelPageKeepsItsLinesAndIsTheSameAfterATransition) {
-    Start(std::string(kScene) + R"(L "ノベル"
+    Run(std::string(kScene) + R"(L "ノベル"
 % "ポム" ""
 text "あいうえお"
 text "かきくけこ"
@@ -369,20 +384,18 @@ text "さしすせそ。"
 ~ 0
 > "redrawn"
 )");
-    Play();
     ASSERT_TRUE(seen.count("redrawn"));
-    EXPECT_EQ(player.NovelMode, 1);
-    const tagMSGWINDOW& w = *player.CurrentWindow;
+    EXPECT_EQ(player().NovelMode, 1);
+    const tagMSGWINDOW& w = *player().CurrentWindow;
     EXPECT_EQ(w.LineCount, 5) << "speaker lines are lines of the page";
     EXPECT_EQ(w.LineStore[1], '%');
     EXPECT_EQ(w.SpeakerName.Get(), Sjis("【ミナ】"));
     EXPECT_TRUE(w.FaceName.Empty());
-    const TRect page{32, 24, 288, 168};
     EXPECT_EQ(seen["redrawn"].Pixels, seen["typed"].Pixels);
-    ExpectGolden(GoldenBeside(__FILE__, "NovelPage.png"), Part(seen["typed"], page));
+    ExpectGolden(GoldenBeside(__FILE__, "NovelPage.png"), Part(seen["typed"], {32, 24, 288, 168}));
     // The rest of the screen is the scene at half brightness.
-    const uint8_t* bg = TDIBBox::PixelAddress(player.BgUnit, 700, 500);
-    const uint8_t* shown = TDIBBox::PixelAddress(box.Screen.get(), 700, 500);
+    const uint8_t* bg = TDIBBox::PixelAddress(player().BgUnit, 700, 500);
+    const uint8_t* shown = TDIBBox::PixelAddress(box().Screen.get(), 700, 500);
     EXPECT_EQ(shown[0], bg[0] >> 1);
     EXPECT_EQ(shown[2], bg[2] >> 1);
 }
@@ -392,59 +405,56 @@ text "さしすせそ。"
 TEST_F(WindowsTest, TheRightButtonTakesTheWindowOffAndBringsItBackAsItWas) {
     for (const bool novel : {false, true}) {
         SCOPED_TRACE(novel ? "novel" : "framed");
-        Start(std::string(kScene) + (novel ? "L \"ノベル\"\n" : "") +
-              "msgid d:1\ntext \"あいう\"\n> \"typed\"\n");
-        Play();
+        Run(std::string(kScene) + (novel ? "L \"ノベル\"\n" : "") +
+            "msgid d:1\ntext \"あいう\"\n> \"typed\"\n");
         barRequests.clear();
-        windowShows.clear();
+        const size_t shows = LinesOf("window-show").size();
         int presented = 0;
-        player.OnScreenChanged = [&](TScnPlay&) { ++presented; };
-        const TRgbImage typed = Grab({0, 0, 800, 600});
+        player().OnScreenChanged = [&](TScnPlay&) { ++presented; };
+        const TRgbImage typed = Grab(kWhole);
 
-        player.ToggleWindowHide();
-        EXPECT_EQ(player.HiddenByUser, 1);
-        EXPECT_EQ(player.WindowShown, 0);
-        EXPECT_TRUE(ScreenShowsBg({0, 0, 800, 600}));
+        player().ToggleWindowHide();
+        EXPECT_EQ(player().HiddenByUser, 1);
+        EXPECT_EQ(player().WindowShown, 0);
+        EXPECT_EQ(Grab(kWhole).Pixels, Bg(kWhole));
         EXPECT_EQ(barRequests, std::vector<bool>{false});
-        EXPECT_EQ(windowShows, std::vector<bool>{false});
         EXPECT_EQ(presented, 1) << "shown at once";
 
-        player.ToggleWindowHide();
-        EXPECT_EQ(player.HiddenByUser, 0);
-        EXPECT_EQ(player.WindowShown, 1);
-        EXPECT_EQ(Grab({0, 0, 800, 600}).Pixels, typed.Pixels);
+        player().ToggleWindowHide();
+        EXPECT_EQ(player().HiddenByUser, 0);
+        EXPECT_EQ(player().WindowShown, 1);
+        EXPECT_EQ(Grab(kWhole).Pixels, typed.Pixels);
         EXPECT_EQ(barRequests, (std::vector<bool>{false, true}));
-        EXPECT_EQ(windowShows, (std::vector<bool>{false, true}));
         EXPECT_EQ(presented, 2);
-        player.OnScreenChanged = nullptr;
+        const std::vector<std::string> all = LinesOf("window-show");
+        EXPECT_EQ(std::vector<std::string>(all.begin() + shows, all.end()),
+                  (std::vector<std::string>{"window-show 0", "window-show 1"}));
     }
 }
 
 TEST_F(WindowsTest, TheToggleWaitsForADrawnFrameOutsideNovelMode) {
-    Start(std::string(kScene) + "> \"p\"\n");
-    Play();
-    ASSERT_EQ(player.NovelMode, 0);
-    ASSERT_EQ(player.Windows.FrameDrawn, 0);
+    Run(std::string(kScene) + "> \"p\"\n");
+    ASSERT_EQ(player().NovelMode, 0);
+    ASSERT_EQ(player().Windows.FrameDrawn, 0);
     barRequests.clear();
-    player.ToggleWindowHide();
-    EXPECT_EQ(player.HiddenByUser, 0);
+    player().ToggleWindowHide();
+    EXPECT_EQ(player().HiddenByUser, 0);
     EXPECT_TRUE(barRequests.empty());
 }
 
 TEST_F(WindowsTest, HidingAllWindowsClearsTheirShownBitsAndFaces) {
-    Start(std::string(kScene) + "msgid d:1\n% \"ポム\" \"girl\"\ntext \"あ\"\n> \"p\"\n");
-    Play();
-    ASSERT_TRUE(player.NewWindowRecord(nullptr));
-    player.PlayState.Windows[1].Flags = tagMSGWINDOW::kFlagShown;
-    player.PlayState.Windows[1].FaceName.Set("x");
-    const TRgbImage before = Grab({0, 0, 800, 600});
-    player.HideAllWindows();
-    EXPECT_EQ(player.WindowShown, 0);
+    Run(std::string(kScene) + "msgid d:1\n% \"ポム\" \"girl\"\ntext \"あ\"\n> \"p\"\n");
+    ASSERT_TRUE(player().NewWindowRecord(nullptr));
+    player().PlayState.Windows[1].Flags = tagMSGWINDOW::kFlagShown;
+    player().PlayState.Windows[1].FaceName.Set("x");
+    const TRgbImage before = Grab(kWhole);
+    player().HideAllWindows();
+    EXPECT_EQ(player().WindowShown, 0);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(player.PlayState.Windows[i].Flags & tagMSGWINDOW::kFlagShown, 0);
-        EXPECT_TRUE(player.PlayState.Windows[i].FaceName.Empty());
+        EXPECT_EQ(player().PlayState.Windows[i].Flags & tagMSGWINDOW::kFlagShown, 0);
+        EXPECT_TRUE(player().PlayState.Windows[i].FaceName.Empty());
     }
-    EXPECT_EQ(Grab({0, 0, 800, 600}).Pixels, before.Pixels) << "nothing is drawn";
+    EXPECT_EQ(Grab(kWhole).Pixels, before.Pixels) << "nothing is drawn";
 }
 
 // ---- Redraw after a rebuilt screen
@@ -461,35 +471,33 @@ TEST_F(WindowsTest, ARedrawTypesTheStoredTextAgainUnlessTheWindowIsAboutToGetNew
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.next);
-        Start(std::string(kScene) + "msgid d:1\ntext \"あいう\"\ntext \"え\"\n> \"typed\"\n" +
-              c.next + "\n");
-        const tagTXTLAYOUT* event = Layout(GameLayoutName::kEvent);
         TRgbImage typed, redrawn, clean;
         int32_t rowAfter = -1, stateAfter = -1, rowBefore = -1, stateBefore = -1;
         const TDIBUnit* background = nullptr;
-        onCommand = [&](const std::string& name) {
+        onProbe = [&](const std::string& name) {
             if (name != "typed")
-                return 1;
+                return;
+            const tagTXTLAYOUT* event = Layout(GameLayoutName::kEvent);
             typed = Grab(event->Area);
             clean = Grab(
                 {0, 0, event->Area.Right - event->Area.Left, event->Area.Bottom - event->Area.Top},
                 event->Under);
-            box.CopyUnit(box.Screen.get(), player.BgUnit);
+            box().CopyUnit(box().Screen.get(), player().BgUnit);
             rowBefore = event->Row;
-            stateBefore = player.State;
-            player.RedrawWindows();
+            stateBefore = player().State;
+            player().RedrawWindows();
             redrawn = Grab(event->Area);
             rowAfter = event->Row;
-            stateAfter = player.State;
-            background = box.Background;
-            return 1;
+            stateAfter = player().State;
+            background = box().Background;
         };
-        Play();
+        Run(std::string(kScene) + "msgid d:1\ntext \"あいう\"\ntext \"え\"\n> \"typed\"\n" +
+            c.next + "\n");
         EXPECT_EQ(redrawn.Pixels, (c.retyped ? typed : clean).Pixels);
         EXPECT_EQ(rowAfter, rowBefore) << "the row is put back";
         EXPECT_EQ(stateAfter, stateBefore) << "the state is put back";
-        EXPECT_EQ(player.WindowShown, 1);
-        EXPECT_EQ(background, player.MsgUnit) << "the screen before the frame, to erase back to";
+        EXPECT_EQ(player().WindowShown, 1);
+        EXPECT_EQ(background, player().MsgUnit) << "the screen before the frame, to erase back to";
     }
 }
 
@@ -498,26 +506,25 @@ TEST_F(WindowsTest, ARedrawTypesTheStoredTextAgainUnlessTheWindowIsAboutToGetNew
 TEST_F(WindowsTest, APageReplayedAsLoadingDoesIsTheTypedPage) {
     for (const bool novel : {false, true}) {
         SCOPED_TRACE(novel ? "novel" : "framed");
-        Start(std::string(kScene) + (novel ? "L \"ノベル\"\n" : "") + R"(msgid d:1
+        Run(std::string(kScene) + (novel ? "L \"ノベル\"\n" : "") + R"(msgid d:1
 % "ポム" ""
 text "あいう"
 text "えお"
 > "typed"
 )");
-        Play();
-        tagMSGWINDOW& w = *player.CurrentWindow;
-        tagTXTLAYOUT* layout = box.GetTextLayout(w.LayoutNumber);
+        tagMSGWINDOW& w = *player().CurrentWindow;
+        tagTXTLAYOUT* layout = box().GetTextLayout(w.LayoutNumber);
         const TRgbImage typed = Grab(layout->Area);
         const tagMSGWINDOW stored = w;
 
         // The screen rebuilt without text, the page's records replayed.
         if (novel)
-            box.DrawHalfBright(nullptr, player.BgUnit, 0, 0);
+            box().DrawHalfBright(nullptr, player().BgUnit, 0, 0);
         else
-            player.RedrawWindowFrame();
+            player().RedrawWindowFrame();
         layout->Row = 0;
         for (const TScriptRecord& rec : TPlayWindows::Lines(stored))
-            player.ReplayText(&w, rec);
+            player().ReplayText(&w, rec);
         EXPECT_EQ(Grab(layout->Area).Pixels, typed.Pixels);
         EXPECT_EQ(w.LineCount, stored.LineCount);
         EXPECT_EQ(w.WritePos, stored.WritePos);
@@ -526,9 +533,11 @@ text "えお"
 }
 
 TEST_F(WindowsTest, LinesThatDoNotFitTheStoreAreNotStored) {
-    Start(std::string(kScene) + "L \"ノベル\"\nmsgid d:1\ntext \"あ\"\n> \"p\"\n");
-    Play();
-    tagMSGWINDOW& w = *player.CurrentWindow;
+    Run(std::string(kScene) +
+        "L \"ノベル\"\nmsgid d:1\ntext \"あ\"\n> \"p\"\n"
+        "scenario long\n% \"" +
+        std::string(200, 'a') + "\" \"\"\n> \"p\"\n");
+    tagMSGWINDOW& w = *player().CurrentWindow;
     const int32_t full = tagMSGWINDOW::kLineStoreSize - 10;
     w.WritePos = full;
     w.LineCount = 1;
@@ -541,25 +550,24 @@ TEST_F(WindowsTest, LinesThatDoNotFitTheStoreAreNotStored) {
     TScriptRecord text;
     text.Bytes[0] = 20;
     text.Bytes[1] = 0x09;
-    box.GetTextLayout(w.LayoutNumber)->Row = 3; // not the page's first line
+    box().GetTextLayout(w.LayoutNumber)->Row = 3; // not the page's first line
     for (const TScriptRecord* rec : {&speaker, &text}) {
-        player.ReplayText(&w, *rec);
+        player().ReplayText(&w, *rec);
         EXPECT_EQ(w.WritePos, full);
         EXPECT_EQ(w.LineCount, 1);
         EXPECT_EQ(w.LineStore, storeBefore);
     }
     // The interpreter's speaker record on a novel page is held to the same room.
-    Scenarios("scenario start\n% \"" + std::string(200, 'a') + "\" \"\"\n> \"p\"\n");
-    player.LoadScenario("start");
-    player.CurrentWindow = &w;
-    Play();
+    player().LoadScenario("long");
+    for (int frame = 0; frame < 5; ++frame)
+        player().Update(true);
     EXPECT_EQ(w.WritePos, full);
     EXPECT_EQ(w.LineCount, 1);
+    EXPECT_EQ(player().Windows.Speaker, std::string(200, 'a'));
 }
 
 TEST_F(WindowsTest, DamagedWindowRecordsAreDrawnWithinTheirStores) {
-    Start(std::string(kScene) + "> \"p\"\n");
-    Play();
+    Run(std::string(kScene) + "> \"p\"\n");
     struct Case {
         const char* what;
         int16_t layout;
@@ -576,109 +584,94 @@ TEST_F(WindowsTest, DamagedWindowRecordsAreDrawnWithinTheirStores) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        player.PlayState.WindowCount = 8;
-        for (tagMSGWINDOW& w : player.PlayState.Windows) {
+        player().PlayState.WindowCount = 8;
+        for (tagMSGWINDOW& w : player().PlayState.Windows) {
             w.LayoutNumber = c.layout;
             w.LineCount = c.lineCount;
             w.WritePos = c.writePos;
             w.LineStore.fill(c.fill);
         }
-        player.CurrentWindow = &player.PlayState.Windows[7];
-        player.RedrawWindows();
-        for (const TScriptRecord& rec : TPlayWindows::Lines(player.PlayState.Windows[0]))
-            player.ReplayText(&player.PlayState.Windows[0], rec);
+        player().CurrentWindow = &player().PlayState.Windows[7];
+        player().RedrawWindows();
+        for (const TScriptRecord& rec : TPlayWindows::Lines(player().PlayState.Windows[0]))
+            player().ReplayText(&player().PlayState.Windows[0], rec);
     }
 }
 
 // ---- The window table
 
 TEST_F(WindowsTest, EightWindowsFitAndANinthIsRefused) {
-    Start("> \"p\"\n");
-    Play();
-    ASSERT_EQ(player.PlayState.WindowCount, 1) << "the reset opened layout 0";
+    Run("> \"p\"\n");
+    ASSERT_EQ(player().PlayState.WindowCount, 1) << "the reset opened layout 0";
     for (int i = 1; i < 8; ++i) {
-        tagMSGWINDOW* w = player.NewWindowRecord(box.GetTextLayout(i));
+        tagMSGWINDOW* w = player().NewWindowRecord(box().GetTextLayout(i));
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w, &player.PlayState.Windows[i]);
+        EXPECT_EQ(w, &player().PlayState.Windows[i]);
         EXPECT_EQ(w->Index, i);
         EXPECT_EQ(w->LayoutNumber, i);
     }
-    const tagPLAYSTATE before = player.PlayState;
-    EXPECT_EQ(player.NewWindowRecord(box.GetTextLayout(8)), nullptr);
-    EXPECT_EQ(player.PlayState.WindowCount, 8);
-    EXPECT_EQ(WritePlayState(player.PlayState), WritePlayState(before));
+    const tagPLAYSTATE before = player().PlayState;
+    EXPECT_EQ(player().NewWindowRecord(box().GetTextLayout(8)), nullptr);
+    EXPECT_EQ(player().PlayState.WindowCount, 8);
+    EXPECT_EQ(WritePlayState(player().PlayState), WritePlayState(before));
     // All eight are drawn again.
-    player.RedrawWindows();
-    EXPECT_EQ(player.PlayState.WindowCount, 8);
+    player().RedrawWindows();
+    EXPECT_EQ(player().PlayState.WindowCount, 8);
 }
 
 TEST_F(WindowsTest, TheCurrentWindowStaysTheSameWindowWhenRecordsBeforeItGo) {
-    tagTXTLAYOUT* sub = box.AddTextLayout();
-    sub->Name = Sjis("サブ");
-    sub->Frame = box.FindNamedUnit("NameWin.bmp");
-    sub->FrameX = 600;
-    sub->FrameY = 20;
-    const int16_t subNumber = static_cast<int16_t>(sub->ListIndex);
-    const int16_t novelNumber = Layout(GameLayoutName::kNovel)->ListIndex;
     struct Case {
         const char* what;
-        std::vector<int16_t> layouts; // of the records, in order
+        std::vector<int> layouts; // of the records, in order; 9 is "サブ", 2 the novel page
         int current;
         bool sub;         // CloseSubWindow, else CloseLayout of the novel layout
         bool removes;     // a record goes
         int currentAfter; // -1: no current window
     } cases[] = {
-        {"the sub-window before the current one", {subNumber, 0}, 1, true, true, 0},
-        {"the sub-window after it", {0, subNumber, novelNumber}, 0, true, true, 0},
-        {"the sub-window is the current one", {0, subNumber}, 1, true, true, -1},
-        {"a layout before the current one", {novelNumber, subNumber, 0}, 2, false, true, 1},
-        {"the current layout", {0, novelNumber}, 1, false, true, -1},
+        {"the sub-window before the current one", {9, 0}, 1, true, true, 0},
+        {"the sub-window after it", {0, 9, 2}, 0, true, true, 0},
+        {"the sub-window is the current one", {0, 9}, 1, true, true, -1},
+        {"a layout before the current one", {2, 9, 0}, 2, false, true, 1},
+        {"the current layout", {0, 2}, 1, false, true, -1},
         {"no record for it", {0}, 0, true, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Start("> \"p\"\n");
-        Play();
-        player.PlayState.WindowCount = 0;
-        for (int16_t layout : c.layouts) {
-            tagMSGWINDOW* w = player.NewWindowRecord(box.GetTextLayout(layout));
+        setUp = [this](TScnPlay&) { AddSubLayout(); };
+        Run("> \"p\"\n");
+        TScnPlay& p = player();
+        p.PlayState.WindowCount = 0;
+        for (int layout : c.layouts) {
+            tagMSGWINDOW* w = p.NewWindowRecord(box().GetTextLayout(layout));
             w->SpeakerName.Set("n" + std::to_string(layout));
         }
-        player.PlayState.WindowIndex = c.current;
-        player.CurrentWindow = &player.PlayState.Windows[c.current];
-        const std::string speaker = player.CurrentWindow->SpeakerName.Get();
+        p.PlayState.WindowIndex = c.current;
+        p.CurrentWindow = &p.PlayState.Windows[c.current];
+        const std::string speaker = p.CurrentWindow->SpeakerName.Get();
         if (c.sub)
-            player.CloseSubWindow();
+            p.CloseSubWindow();
         else
-            player.CloseLayout(Layout(GameLayoutName::kNovel));
-        const int count = player.PlayState.WindowCount;
+            p.CloseLayout(Layout(GameLayoutName::kNovel));
+        const int count = p.PlayState.WindowCount;
         EXPECT_EQ(count, static_cast<int>(c.layouts.size()) - (c.removes ? 1 : 0));
         if (c.currentAfter < 0) {
-            EXPECT_EQ(player.CurrentWindow, nullptr);
+            EXPECT_EQ(p.CurrentWindow, nullptr);
         } else {
-            EXPECT_EQ(player.CurrentWindow, &player.PlayState.Windows[c.currentAfter]);
-            EXPECT_EQ(player.PlayState.WindowIndex, c.currentAfter);
-            EXPECT_EQ(player.CurrentWindow->SpeakerName.Get(), speaker);
+            EXPECT_EQ(p.CurrentWindow, &p.PlayState.Windows[c.currentAfter]);
+            EXPECT_EQ(p.PlayState.WindowIndex, c.currentAfter);
+            EXPECT_EQ(p.CurrentWindow->SpeakerName.Get(), speaker);
         }
         for (int i = 0; i < count; ++i)
-            EXPECT_EQ(player.PlayState.Windows[i].Index, i);
-        EXPECT_EQ(player.PlayState.Windows[count].LayoutNumber, 0) << "the room freed is zeroed";
+            EXPECT_EQ(p.PlayState.Windows[i].Index, i);
+        EXPECT_TRUE(p.PlayState.Windows[count].SpeakerName.Empty()) << "the room freed is zeroed";
     }
 }
 
 TEST_F(WindowsTest, ASubWindowClosedByATransitionLeavesTheScene) {
-    tagTXTLAYOUT* sub = box.AddTextLayout();
-    sub->Name = Sjis("サブ");
-    sub->Frame = box.FindNamedUnit("NameWin.bmp");
-    sub->FrameX = 600;
-    sub->FrameY = 20;
-    sub->Rows = 2;
-    sub->Columns = 6;
-    sub->X = 10;
-    sub->Y = 8;
-    box.UpdateLayoutRect(sub);
+    tagTXTLAYOUT* sub = nullptr;
+    setUp = [&](TScnPlay&) { sub = AddSubLayout(); };
     const TRect subArea{600, 20, 770, 56};
-    Start(std::string(kScene) + R"(L "サブ"
+    Run(std::string(kScene) + R"(L "サブ"
 msgid d:1
 text "あ"
 > "sub"
@@ -687,59 +680,53 @@ G 0 0 0 "BG\\room"
 ~ 1
 > "closed"
 )");
-    Play();
     ASSERT_TRUE(seen.count("closed"));
-    EXPECT_NE(Part(seen["sub"], subArea).Pixels, Grab(subArea, player.BgUnit).Pixels);
-    EXPECT_EQ(Part(seen["closed"], subArea).Pixels, Grab(subArea, player.BgUnit).Pixels);
-    EXPECT_EQ(player.PlayState.WindowCount, 0);
-    EXPECT_EQ(player.CurrentWindow, nullptr);
+    EXPECT_NE(Saw("sub", subArea), Bg(subArea));
+    EXPECT_EQ(Saw("closed", subArea), Bg(subArea));
+    EXPECT_EQ(player().PlayState.WindowCount, 0);
+    EXPECT_EQ(player().CurrentWindow, nullptr);
     EXPECT_EQ(sub->Shown, 0);
 }
 
 // ---- Hooks that end the run
 
 TEST_F(WindowsTest, AHookThatResetsThePlayerEndsWhatTheWindowWasDoing) {
-    const std::vector<std::string> hooks = {"drawn", "show", "refresh", "scenario"};
-    for (const std::string& hook : hooks) {
+    for (const std::string hook : {"drawn", "show", "refresh", "scenario"}) {
         SCOPED_TRACE(hook);
-        Start(std::string(kScene) + (hook == "scenario" ? "L \"ノベル\"\n" : "") +
-              "msgid d:1\n% \"ポム\" \"girl\"\ntext \"あいう\"\n> \"after\"\n");
         bool fired = false;
-        auto reset = [&] {
-            if (fired)
-                return;
-            fired = true;
-            player.Reset();
-        };
-        if (hook == "drawn")
-            player.OnWindowDrawn = [&](TScnPlay&) { reset(); };
-        if (hook == "show")
-            player.OnWindowShow = [&](bool shown) {
-                if (shown)
-                    reset();
+        setUp = [&](TScnPlay& p) {
+            auto reset = [&fired, &p] {
+                if (!fired) {
+                    fired = true;
+                    p.Reset();
+                }
             };
-        if (hook == "refresh")
-            player.OnRefreshBar = [&](TScnPlay&) { reset(); };
-        if (hook == "scenario")
-            player.OnScenarioChanged = [&](const std::string&) { reset(); };
-        seen.clear();
-        Play();
+            if (hook == "drawn")
+                p.OnWindowDrawn = [reset](TScnPlay&) { reset(); };
+            if (hook == "show")
+                p.OnWindowShow = [reset](bool shown) {
+                    if (shown)
+                        reset();
+                };
+            if (hook == "refresh")
+                p.OnRefreshBar = [reset](TScnPlay&) { reset(); };
+            if (hook == "scenario")
+                p.OnScenarioChanged = [reset](const std::string&) { reset(); };
+        };
+        Run(std::string(kScene) + (hook == "scenario" ? "L \"ノベル\"\n" : "") +
+            "msgid d:1\n% \"ポム\" \"girl\"\ntext \"あいう\"\n> \"after\"\n");
         EXPECT_TRUE(fired);
         EXPECT_FALSE(seen.count("after")) << "the run ended in the hook";
-        EXPECT_EQ(player.PlayState.WindowCount, 1) << "the reset's own window";
-        player.OnWindowDrawn = nullptr;
-        player.OnWindowShow = nullptr;
-        player.OnRefreshBar = nullptr;
-        player.OnScenarioChanged = nullptr;
+        EXPECT_EQ(player().PlayState.WindowCount, 1) << "the reset's own window";
     }
 }
 
 // ---- Lines typeset whole and names drawn
 
 TEST_F(WindowsTest, ALineTypesetWholeFollowsTheMarkers) {
-    Start("> \"p\"\n");
-    Play();
+    Run("> \"p\"\nscenario layout\nL \"ノベル\"\n");
     tagTXTLAYOUT* event = Layout(GameLayoutName::kEvent);
+    TScnPlay& p = player();
     const int32_t wide = event->MaxCharWidth + event->CharSpacing;
     struct Case {
         const char* text; // UTF-8
@@ -766,18 +753,18 @@ TEST_F(WindowsTest, ALineTypesetWholeFollowsTheMarkers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         int ends = 0;
-        player.OnMessageEnd = [&](TScnPlay&) { ++ends; };
+        p.OnMessageEnd = [&](TScnPlay&) { ++ends; };
         const std::string text = Sjis(c.text) + (c.cut ? "\x82" : "");
-        player.TextRecord.Bytes.fill(0);
-        player.TextRecord.Bytes[0] = static_cast<uint8_t>(text.size() + 3);
-        player.TextRecord.Bytes[1] = 0x09;
-        std::copy(text.begin(), text.end(), player.TextRecord.Bytes.begin() + 2);
-        box.BeginText(event, c.row, player.TextRecord.CStr(2));
-        player.State = TScnPlay::kStateTypewriter;
-        player.TypesetText(event);
+        p.TextRecord.Bytes.fill(0);
+        p.TextRecord.Bytes[0] = static_cast<uint8_t>(text.size() + 3);
+        p.TextRecord.Bytes[1] = 0x09;
+        std::copy(text.begin(), text.end(), p.TextRecord.Bytes.begin() + 2);
+        box().BeginText(event, c.row, p.TextRecord.CStr(2));
+        p.State = TScnPlay::kStateTypewriter;
+        p.TypesetText(event);
         EXPECT_EQ(event->CursorX - event->LineX, c.drawnWidth);
         EXPECT_EQ(event->Row, c.rowAfter);
-        EXPECT_EQ(player.State, c.state);
+        EXPECT_EQ(p.State, c.state);
         EXPECT_EQ(event->TextPos, c.textPos);
         EXPECT_EQ(event->TextColor, 15);
         EXPECT_EQ(ends, c.messageEnds);
@@ -785,19 +772,18 @@ TEST_F(WindowsTest, ALineTypesetWholeFollowsTheMarkers) {
     }
 
     // A layout record next in the script ends the page too.
-    Start("L \"ノベル\"\n");
+    p.LoadScenario("layout");
     int ends = 0;
-    player.OnMessageEnd = [&](TScnPlay&) { ++ends; };
-    player.TextRecord.Bytes.fill(0);
-    box.BeginText(event, 0, player.TextRecord.CStr(2));
-    player.TypesetText(event);
+    p.OnMessageEnd = [&](TScnPlay&) { ++ends; };
+    p.TextRecord.Bytes.fill(0);
+    box().BeginText(event, 0, p.TextRecord.CStr(2));
+    p.TypesetText(event);
     EXPECT_EQ(ends, 1);
-    EXPECT_EQ(player.State, TScnPlay::kStateMessageWait);
+    EXPECT_EQ(p.State, TScnPlay::kStateMessageWait);
 }
 
 TEST_F(WindowsTest, AStringDrawsItsDoubleByteCharactersUpToASlash) {
-    Start("> \"p\"\n");
-    Play();
+    Run("> \"p\"\n");
     tagTXTLAYOUT* event = Layout(GameLayoutName::kEvent);
     const int32_t wide = event->MaxCharWidth + event->CharSpacing;
     struct Case {
@@ -809,8 +795,8 @@ TEST_F(WindowsTest, AStringDrawsItsDoubleByteCharactersUpToASlash) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const std::string text = Sjis(c.text);
-        box.BeginText(event, 0, text.c_str());
-        player.DrawString(event, text.c_str());
+        box().BeginText(event, 0, text.c_str());
+        player().DrawString(event, text.c_str());
         EXPECT_EQ(event->CursorX - event->LineX, c.drawn * wide);
         EXPECT_EQ(event->TextPos, c.drawn);
     }
