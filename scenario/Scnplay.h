@@ -608,6 +608,9 @@ private:
     void TypeIntoPlate(tagTXTLAYOUT* plate, const std::string& name);
     // One line of text drawn whole on the layout's row in the colour.
     void DrawLine(tagTXTLAYOUT* layout, int row, const std::string& text, int16_t colour);
+    // A framed window's frame over "Bg" and its clean copy in "Win"; the
+    // window is shown. False when a hook ended the run meanwhile.
+    bool DrawFramedWindow(tagTXTLAYOUT* layout);
     void RemoveWindowRecord(int index);
     // The typed "%" line of a novel page: 【name】 in colour 9 and a new line.
     void DrawSpeakerLine(tagTXTLAYOUT* layout, const std::string& name);

@@ -120,6 +120,21 @@ void TScnPlay::TypeIntoPlate(tagTXTLAYOUT* plate, const std::string& name) {
     DrawLine(plate, 0, name, kTextColour);
 }
 
+bool TScnPlay::DrawFramedWindow(tagTXTLAYOUT* layout) {
+    const TRunMark run = MarkRun();
+    DrawOverBg(layout->Frame, layout->FrameX, layout->FrameY);
+    Windows.FrameDrawn = 1;
+    if (FireHook(OnWindowDrawn, *this) != TRunFate::GoesOn)
+        return false;
+    NotifyWindowState();
+    if (RunFateSince(run) != TRunFate::GoesOn)
+        return false;
+    if (TDIBUnit* win = FitWinSurface(layout))
+        Box->GrabRect(win, nullptr, layout->Area);
+    WindowShown = 1;
+    return true;
+}
+
 void TScnPlay::RemoveWindowRecord(int index) {
     Windows.Remove(index, CurrentWindow);
 }
@@ -253,7 +268,6 @@ void TScnPlay::ShowMessageWindow() {
     tagTXTLAYOUT* layout = CurrentLayout;
     if (!Box || !layout)
         return;
-    const TRunMark run = MarkRun();
     Box->TextColor = kTextColour;
     if (!layout->Frame) {
         const TRect& a = layout->Area;
@@ -263,17 +277,7 @@ void TScnPlay::ShowMessageWindow() {
             Box->DrawHalfBrightRect(nullptr, BgUnit, {a.Left, a.Top, a.Right - 1, a.Bottom - 1});
         KeepScreenAsMsg();
     } else {
-        DrawOverBg(layout->Frame, layout->FrameX, layout->FrameY);
-        Windows.FrameDrawn = 1;
-        if (FireHook(OnWindowDrawn, *this) != TRunFate::GoesOn)
-            return;
-        NotifyWindowState();
-        if (RunFateSince(run) != TRunFate::GoesOn)
-            return;
-        if (TDIBUnit* win = FitWinSurface(layout))
-            Box->GrabRect(win, nullptr, layout->Area);
-        WindowShown = 1;
-        if (FireHook(OnWindowShow, true) != TRunFate::GoesOn)
+        if (!DrawFramedWindow(layout) || FireHook(OnWindowShow, true) != TRunFate::GoesOn)
             return;
         if (TMBF* bank = NamePlateBank())
             DrawPlatePicture(bank, layout->SpeakerName);
@@ -301,7 +305,7 @@ void TScnPlay::RedrawWindows() {
     const TRunMark run = MarkRun();
     const int32_t state = State;
     for (int i = 0; i < Windows.Count(); ++i) {
-        // A copy: the hooks and the typesetter may not move the record under us.
+        // A copy: a hook or the typesetter may change the records meanwhile.
         const tagMSGWINDOW w = Windows.At(i);
         tagTXTLAYOUT* layout = BoxLayout(w.LayoutNumber);
         if (!layout)
@@ -329,16 +333,8 @@ void TScnPlay::RedrawWindows() {
         const int32_t row = layout->Row;
         Box->TextColor = kTextColour;
         KeepScreenAsMsg();
-        DrawOverBg(layout->Frame, layout->FrameX, layout->FrameY);
-        Windows.FrameDrawn = 1;
-        if (FireHook(OnWindowDrawn, *this) != TRunFate::GoesOn)
+        if (!DrawFramedWindow(layout))
             return;
-        NotifyWindowState();
-        if (RunFateSince(run) != TRunFate::GoesOn)
-            return;
-        if (TDIBUnit* win = FitWinSurface(layout))
-            Box->GrabRect(win, nullptr, layout->Area);
-        WindowShown = 1;
         // The window is about to receive new text: the frame is enough.
         if (FindNextWindowLayout() == w.LayoutNumber)
             continue;

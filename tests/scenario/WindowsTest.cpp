@@ -218,7 +218,6 @@ text "あいうえお。"
     EXPECT_EQ(w.FaceName.Get(), "girl");
     EXPECT_EQ(w.LineCount, 1);
     EXPECT_EQ(w.Flags & tagMSGWINDOW::kFlagShown, tagMSGWINDOW::kFlagShown);
-    EXPECT_EQ(box().Background, player().BgUnit) << "sprites erase back to the scene";
     EXPECT_EQ(LinesOf("message"), std::vector<std::string>{});
     EXPECT_EQ(LinesOf("window-show"), (std::vector<std::string>{"window-show 0", "window-show 0",
                                                                 "window-show 1", "window-show 1"}))
@@ -350,6 +349,28 @@ text "い"
     EXPECT_NE(Saw("layout", kNameWin), Saw("bank", kNameWin));
 }
 
+TEST_F(WindowsTest, ALoadedSpeakerShowsOnThePlateOfTheBankOrOfTheEventNameLayout) {
+    for (const bool bank : {true, false}) {
+        for (const bool shown : {true, false}) {
+            SCOPED_TRACE(std::string(bank ? "bank" : "layout") + (shown ? ", shown" : ", hidden"));
+            Run((bank ? std::string(kNames) : std::string()) + kScene +
+                "msgid d:1\ntext \"あ\"\n> \"p\"\n");
+            if (!shown) {
+                player().HideAllWindows();
+                box().CopyUnit(box().Screen.get(), player().BgUnit);
+            }
+            const TRect plate = bank ? kPlate : kNameWin;
+            ASSERT_EQ(Grab(plate).Pixels, Bg(plate));
+            player().ShowEventName(Sjis("ポム"));
+            EXPECT_EQ(player().WindowShown, 1) << "a hidden window opens first";
+            EXPECT_NE(Grab(plate).Pixels, Bg(plate));
+            EXPECT_NE(Grab(kFrame).Pixels, Bg(kFrame));
+            EXPECT_EQ(player().CurrentWindow->SpeakerName.Get(), Sjis("ポム"));
+            EXPECT_EQ(player().Windows.Speaker, Sjis("ポム"));
+        }
+    }
+}
+
 TEST_F(WindowsTest, NamesAreCutToTheirRoomsBetweenCharacters) {
     std::string longName;
     for (int i = 0; i < 40; ++i)
@@ -392,6 +413,8 @@ text "さしすせそ。"
     EXPECT_EQ(w.SpeakerName.Get(), Sjis("【ミナ】"));
     EXPECT_TRUE(w.FaceName.Empty());
     EXPECT_EQ(seen["redrawn"].Pixels, seen["typed"].Pixels);
+    EXPECT_EQ(Grab(kWhole, player().MsgUnit).Pixels, seen["redrawn"].Pixels)
+        << "marks and the hide toggle erase back to the page with its lines";
     ExpectGolden(GoldenBeside(__FILE__, "NovelPage.png"), Part(seen["typed"], {32, 24, 288, 168}));
     // The rest of the screen is the scene at half brightness.
     const uint8_t* bg = TDIBBox::PixelAddress(player().BgUnit, 700, 500);

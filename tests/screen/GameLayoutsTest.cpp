@@ -1,9 +1,9 @@
 // The game's nine text layouts as the shared set-up makes them: table order,
 // fonts, frame pictures from the three places the game looks, and the glyph
 // caches they share.
+#include "screen/GameLayouts.h"
 #include "resource/Arcload.h"
 #include "screen/Dibbox.h"
-#include "screen/GameLayouts.h"
 #include "support/TestSupport.h"
 #include "tools/writers/ArcWriter.h"
 #include "tools/writers/BmpWriter.h"
