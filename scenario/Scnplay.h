@@ -55,6 +55,7 @@
 
 class TDIBBox;
 class TDIBUnit;
+class TMBF;
 struct tagTXTLAYOUT;
 struct tagSBUTTON;
 
@@ -164,20 +165,59 @@ public:
     void GreyUnseenScenarios();
 
     // ---- Message windows (Scnplay_Windows.cpp)
+    // The "L" record: opens the named layout ("" for layout 0), or with a
+    // leading "-" closes it.
     void CmdLayout(const TLayoutRecord& layout);
+    // Makes the layout (null: layout 0) the current window's, re-using the
+    // current window record or taking record 0.
     void OpenLayout(tagTXTLAYOUT* layout);
-    tagMSGWINDOW* NewWindowRecord(tagTXTLAYOUT* layout);
-    void OpenWindow(tagMSGWINDOW* window);
-    void CmdName(const TScriptRecord* rec);
-    void NotifyWindowState();
-    void RedrawWindows();
-    void AfterRedrawWindows();
+    // Takes the frame off the screen and removes the layout's record.
+    void CloseLayout(tagTXTLAYOUT* layout);
+    // The same for the layout "サブ", when a record uses it.
     void CloseSubWindow();
+    tagMSGWINDOW* NewWindowRecord(tagTXTLAYOUT* layout);
+    // Starts a page in the window: a dimmed screen in novel mode, the frame
+    // drawn or wiped clean otherwise.
+    void OpenWindow(tagMSGWINDOW* window);
+    void ShowMessageWindow();
+    // Wipes the current framed window's text back to its clean frame.
+    void RedrawWindowFrame();
+    // Draws every window again from its record after the screen was rebuilt.
+    void RedrawWindows();
+    // After a redraw in novel mode: "Msg" keeps the page with its lines, for
+    // the hide toggle and the wait marks to erase back to.
+    void AfterRedrawWindows();
+    // Loading: stores a record of the window's page again and draws it at
+    // once on the layout's current row.
+    void ReplayText(tagMSGWINDOW* window, const TScriptRecord& rec);
+    // The "%" record, or with null the clearing of name and face.
+    void CmdName(const TScriptRecord* rec);
+    // Loading: shows the speaker of a framed window.
+    void ShowEventName(const std::string& name);
+    void ShowFace(const std::string& name);
+    void HideFace();
+    void HideAllWindows();
     // The right click: the window off the screen, or back as it was.
     void ToggleWindowHide();
+    void NotifyWindowState();
+    // The current layout's name; "" without one.
+    std::string GetLayoutName() const;
 
     // ---- Typewriter, waits, skip and auto mode (Scnplay_Typewriter.cpp)
     void StepTypewriter();
+    // Draws the rest of the layout's line at once, from its text position.
+    void TypesetText(tagTXTLAYOUT* layout);
+    // Draws the double-byte characters of text up to "/" or its end at the
+    // layout's cursor, in the layout's colour.
+    void DrawString(tagTXTLAYOUT* layout, const char* text);
+    // Erase the running wait mark and make it idle.
+    void StopLineMark();
+    void StopPageMark();
+    // Link words: "[L" starts one at the layout's cursor, its double-byte
+    // characters are captured, "]" ends it.
+    void BeginLinkWord(tagTXTLAYOUT* layout);
+    void CaptureLinkWordChar(uint16_t code);
+    void EndLinkWord(tagTXTLAYOUT* layout, bool typing);
     void CmdWaitFrames(const TScriptRecord& rec);
     void EndWait();
     void CloseMouths();
@@ -192,6 +232,7 @@ public:
 
     // ---- Text history (Scnplay_Backlog.cpp)
     void AddBacklogText(const std::string& text);
+    void AddBacklogName(const std::string& name);
     void ClearBacklog();
     void CloseBacklog();
     void DrawBacklogPage();
@@ -597,6 +638,35 @@ private:
     void PlayArchiveWave(const std::string& entry, const char* name, int32_t volume, int32_t loop);
     void PlayLooseVoice(const std::string& path);
     void PlayPackVoice(const TVoiceData& voice);
+
+    // Message windows (Scnplay_Windows.cpp).
+    // The image bank of name plates, looked up whenever it is drawn from:
+    // the script may release banks at any time.
+    TMBF* NamePlateBank() const;
+    // The name plate layout of a window layout: its name and "名前".
+    tagTXTLAYOUT* NamePlateLayout(const tagTXTLAYOUT* layout) const;
+    // The layout's "Win" surface made to the size of its area, or null for
+    // an empty area.
+    TDIBUnit* FitWinSurface(tagTXTLAYOUT* layout);
+    // A picture drawn by its alpha over "Bg" at (x, y), and an area restored
+    // from "Bg".
+    void DrawOverBg(const TDIBUnit* picture, int32_t x, int32_t y);
+    void RestoreFromBg(const TDIBUnit* unit, int32_t x, int32_t y);
+    // The current screen becomes "Msg" and the erase background.
+    void KeepScreenAsMsg();
+    // The plate of the bank: the speaker's picture, or the clearing picture
+    // for an empty name.
+    void DrawPlatePicture(TMBF* bank, const std::string& name);
+    // Types a name plate layout's row 0 after drawing its frame.
+    void TypeIntoPlate(tagTXTLAYOUT* plate, const std::string& name);
+    // One line of text drawn whole on the layout's row in the colour.
+    void DrawLine(tagTXTLAYOUT* layout, int row, const std::string& text, int16_t colour);
+    // A framed window's frame over "Bg" and its clean copy in "Win"; the
+    // window is shown. False when a hook ended the run meanwhile.
+    bool DrawFramedWindow(tagTXTLAYOUT* layout);
+    void RemoveWindowRecord(int index);
+    // The typed "%" line of a novel page: 【name】 in colour 9 and a new line.
+    void DrawSpeakerLine(tagTXTLAYOUT* layout, const std::string& name);
 
     TClock& clock_;
     TMessages& messages_;

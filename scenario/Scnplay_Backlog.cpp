@@ -4,6 +4,9 @@
 // Empty until the text history is built.
 void TScnPlay::AddBacklogText(const std::string&) {}
 
+// Empty until the text history is built: a speaker line.
+void TScnPlay::AddBacklogName(const std::string&) {}
+
 void TScnPlay::ClearBacklog() {
     Backlog.Clear();
 }

@@ -315,12 +315,7 @@ void TScnPlay::MessageText(tagMSGWINDOW*& w, const TScriptRecord& rec) {
     if (RunFateSince(run) != TRunFate::GoesOn)
         return;
     // The store has room for one page; a line that does not fit is dropped.
-    const int32_t len = rec.Length();
-    if (w->WritePos >= 0 && len <= tagMSGWINDOW::kLineStoreSize - w->WritePos) {
-        std::memcpy(w->LineStore.data() + w->WritePos, rec.Bytes.data(), static_cast<size_t>(len));
-        w->WritePos += len;
-        ++w->LineCount;
-    }
+    TPlayWindows::StoreLine(*w, rec);
     BoxBeginText(BoxLayout(w->LayoutNumber), TextRecord.CStr(2));
     Typewriter.CharCounter = 0;
 }

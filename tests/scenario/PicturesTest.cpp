@@ -5,7 +5,7 @@
 #include "PlayerFixture.h"
 
 #include "platform/ShiftJis.h"
-#include "tools/writers/PngFile.h"
+#include "support/Golden.h"
 #include "tools/writers/ArcWriter.h"
 #include "tools/writers/BcWriter.h"
 #include "tools/writers/BmpWriter.h"
@@ -13,8 +13,6 @@
 #include "tools/writers/JpegWriter.h"
 #include "tools/writers/MbfWriter.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <utility>
 
@@ -553,23 +551,7 @@ P 'O' b:0 "parts.ring"
             const uint8_t* p = TDIBBox::PixelAddress(Screen(), x, y);
             actual.Pixels.insert(actual.Pixels.end(), {p[2], p[1], p[0]});
         }
-    const std::filesystem::path golden =
-        std::filesystem::path(__FILE__).parent_path() / "golden" / "ComposedScene.png";
-    if (std::getenv("POMU_WRITE_GOLDEN")) {
-        std::filesystem::create_directories(golden.parent_path());
-        ASSERT_TRUE(WritePng(golden.string(), actual));
-        GTEST_SKIP() << "wrote " << golden;
-    }
-    TRgbImage expected;
-    ASSERT_TRUE(ReadPng(golden.string(), expected)) << golden;
-    ASSERT_EQ(expected.Width, kWidth);
-    ASSERT_EQ(expected.Height, kHeight);
-    if (actual.Pixels != expected.Pixels) {
-        const std::string out =
-            (std::filesystem::temp_directory_path() / "ComposedScene.actual.png").string();
-        WritePng(out, actual);
-        ADD_FAILURE() << "the scene differs from " << golden << "; this run drew " << out;
-    }
+    ExpectGolden(GoldenBeside(__FILE__, "ComposedScene.png"), actual);
 }
 
 // ---- Overlay parts

@@ -66,10 +66,15 @@ TEST_F(ScreenQueriesTest, ATextRecordStartsItsLayoutsCursorAtTheCurrentRow) {
     layout->Rows = 4;
     layout->LineSpacing = 30;
     layout->Y = 100;
+    Scenarios("scenario start\nmsgid d:1\ntext \"first\"\ntext \"abc\"\n");
+    player.StartScenario("start");
+    player.Update(true);
+    ASSERT_EQ(player.State, TScnPlay::kStateTypewriter);
+    EXPECT_EQ(layout->Row, 0) << "the page starts on the first row";
+    // Within the page, the next line starts wherever the typing left the row.
     layout->Row = 2;
     layout->TextPos = 7;
-    Scenarios("scenario start\nmsgid d:1\ntext \"abc\"\n");
-    player.StartScenario("start");
+    player.State = TScnPlay::kStateInterpreter;
     player.Update(true);
     ASSERT_EQ(player.State, TScnPlay::kStateTypewriter);
     EXPECT_EQ(player.PlayState.Windows[0].LayoutNumber, 0);

@@ -167,13 +167,17 @@ TEST(PlayerInput, WhatAPressMeansInEachSituation) {
              p.SkipReadOnly = 1;
          },
          {"1 auto-skip-off 0"}},
+        // The instant transition ends within the frame and draws the
+        // windows again from their records, which hold no typed row.
         {"transition: nothing",
          "1:click",
          [](TScnPlay& p) {
              p.State = 3;
              p.ReturnState = 10;
          },
-         {}},
+         {},
+         -1,
+         0},
         {"screen effect: nothing", "1:click", [](TScnPlay& p) { p.State = 17; }, {}, 17},
         {"window hidden by the user, left: the window comes back, nothing else",
          "1:click",

@@ -1,29 +1,10 @@
 #include "tools/runner/RunScreen.h"
 
-#include "platform/ShiftJis.h"
 #include "screen/Dibbox.h"
+#include "screen/GameLayouts.h"
 
-void SetUpTextLayouts(TDIBBox& box) {
-    constexpr int kCacheCapacity = 1024;
-    box.Font->Name = Utf8ToSjis("ＭＳ ゴシック");
-    box.Font->Height = -28;
-    box.CreateFontCash(kCacheCapacity);
-
-    tagTXTLAYOUT* l = box.AddTextLayout();
-    l->Name = Utf8ToSjis("イベント");
-    l->Font->Name = box.Font->Name;
-    l->Font->Height = -24;
-    l->X = 37;
-    l->Y = 506;
-    l->Columns = 25;
-    l->Rows = 3;
-    l->CharSpacing = 1;
-    l->LineSpacing = 4;
-    l->ShadowColor = 14;
-    l->OutlineColor = 8;
-    box.UpdateLayoutRect(l);
-    box.AttachFontCash(l, kCacheCapacity);
-
+void SetUpTextLayouts(TDIBBox& box, TArcLoad* systemArchive) {
+    CreateGameLayouts(box, systemArchive, kGothicFace);
     box.Antialias = box.CanAntialiasText();
 }
 

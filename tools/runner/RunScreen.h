@@ -4,12 +4,13 @@
 
 #include "tools/writers/PngFile.h"
 
+class TArcLoad;
 class TDIBBox;
 
-// The box font with its glyph cache and one message-window layout
-// ("イベント", where the game's message window puts its text), then the
-// antialiasing probe. The shell's own layouts replace this one function.
-void SetUpTextLayouts(TDIBBox& box);
+// The game's text set-up: the box font with its glyph cache and the nine
+// text layouts, their frame pictures from the system archive (may be null),
+// then the antialiasing probe.
+void SetUpTextLayouts(TDIBBox& box, TArcLoad* systemArchive);
 
 // The back buffer top row first, as red, green, blue.
 TRgbImage GrabBackBuffer(const TDIBBox& box);

@@ -89,7 +89,6 @@ TScnRunner::TScnRunner(TRunOptions options)
         box_ = std::make_unique<TDIBBox>(glyphs_.get());
     }
     box_->CreateScreen(800, 600);
-    SetUpTextLayouts(*box_);
     player_ = std::make_unique<TScnPlay>(*services_);
     lastState_ = player_->State;
     std::stable_sort(options_.Inputs.begin(), options_.Inputs.end(),
@@ -238,6 +237,7 @@ bool TScnRunner::Start() {
     if (!OpenData())
         return false;
     SetUpPlayer();
+    SetUpTextLayouts(*box_, player_->SystemArchive.get());
     frame_ = 0;
     clock_->now = 0;
     player_->StartScenario(Utf8ToSjis(options_.Start));
