@@ -60,8 +60,15 @@ std::optional<TPlacement> TDIBBox::Place(const TDIBUnit* dst, const TDIBUnit* sr
                                          int32_t y) {
     if (!dst || !src)
         return std::nullopt;
+    return PlaceSized(dst, src->Width, src->Height, x, y);
+}
+
+std::optional<TPlacement> TDIBBox::PlaceSized(const TDIBUnit* dst, int32_t width, int32_t height,
+                                              int32_t x, int32_t y) {
+    if (!dst)
+        return std::nullopt;
     const TBounds b = ClipBounds(*this, dst);
-    auto p = ClipPlacement({0, 0, src->Width, src->Height}, x, y, b.Width, b.Height);
+    auto p = ClipPlacement({0, 0, width, height}, x, y, b.Width, b.Height);
     if (p && dst == Screen.get())
         Screen->AddDirtyRect(p->Target());
     return p;
