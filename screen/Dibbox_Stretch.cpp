@@ -109,7 +109,8 @@ void TDIBBox::DrawScaled(TDIBUnit* dst, const TDIBUnit* src, int32_t x, int32_t 
     int32_t lastRow = -1;
     for (int32_t j = 0; j < p->Height; ++j) {
         const int32_t r = p->Source.Top + j;
-        const int32_t sourceRow = std::min(Spread(int64_t{r} + 1, src->Height, height), src->Height - 1);
+        const int32_t sourceRow =
+            std::min(Spread(int64_t{r} + 1, src->Height, height), src->Height - 1);
         if (sourceRow != lastRow) {
             const uint8_t* s = PixelAddress(src, 0, sourceRow);
             uint8_t* out = row.data();

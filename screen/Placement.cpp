@@ -61,8 +61,8 @@ std::optional<TPlacement> CornerPlacement(int64_t w, int64_t h, int64_t x, int64
 
 std::optional<TPlacement> StretchPlacement(const TRect& part, int64_t x, int64_t y, int64_t w,
                                            int64_t h, int64_t width, int64_t height) {
-    if (part.Right <= part.Left || part.Bottom <= part.Top || w <= 0 || h <= 0 || x < 0 ||
-        y < 0 || x + w > width || y + h > height)
+    if (part.Right <= part.Left || part.Bottom <= part.Top || w <= 0 || h <= 0 || x < 0 || y < 0 ||
+        x + w > width || y + h > height)
         return std::nullopt;
     return TPlacement{part, Narrow(x), Narrow(y), Narrow(w), Narrow(h)};
 }
