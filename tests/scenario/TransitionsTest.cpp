@@ -5,9 +5,13 @@
 // needs.
 #include "PlayerFixture.h"
 
+#include "tools/runner/ScnRunner.h"
 #include "tools/writers/BmpWriter.h"
+#include "tools/writers/PngFile.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -486,6 +490,78 @@ TEST_F(TransitionsTest, AFadeWithoutAnEffectOfItsOwnBlendsEveryOtherPixel) {
     EXPECT_EQ(OnScreen(1, 0), New(1, 0));
     EXPECT_EQ(OnScreen(1, 1), Blend({}, New(1, 1), 8));
     EXPECT_EQ(UpdatesInTransition(), 31);
+}
+
+// ---- What three effects look like midway
+
+// Frames in the middle of the zoom, the wave and the soft rule wipe, from a
+// gradient to flat artwork, run through the scenario runner and kept, at a
+// fifth of their size side by side, in golden/TransitionStrip.png. Set
+// POMU_WRITE_GOLDEN=1 to write it anew after a deliberate change.
+TEST(TransitionGolden, ThreeEffectsMidwayLookAsTheyDid) {
+    TTempDir dir;
+    std::filesystem::create_directories(dir.file("pics/BG"));
+    std::filesystem::create_directories(dir.file("pics/EFF"));
+    TPicture rule = RulePicture();
+    for (int32_t y = 0; y < rule.Height; ++y) // a diagonal sweep
+        for (int32_t x = 0; x < rule.Width; ++x)
+            rule.Pixel(x, y)[0] = static_cast<uint8_t>((x + y) * 255 / 1398);
+    ASSERT_TRUE(WriteBytesFile(dir.file("pics/BG/old.bmp"), WriteBmp(GradientPicture(800, 600))));
+    ASSERT_TRUE(WriteBytesFile(dir.file("pics/BG/new.bmp"), WriteBmp(FlatArtPicture(800, 600))));
+    ASSERT_TRUE(WriteBytesFile(dir.file("pics/EFF/rule.bmp"), WriteBmp(rule)));
+
+    constexpr int32_t kScale = 5, kTileW = 800 / kScale, kTileH = 600 / kScale;
+    const struct {
+        int effect;
+        int step; // the step whose frame is kept
+    } effects[] = {{5, 4}, {38, 15}, {63, 16}};
+    TRgbImage strip;
+    strip.Width = kTileW * 3;
+    strip.Height = kTileH;
+    strip.Pixels.assign(static_cast<size_t>(strip.Width) * strip.Height * 3, 0);
+    int tile = 0;
+    for (const auto& e : effects) {
+        SCOPED_TRACE("~ " + std::to_string(e.effect));
+        TRunOptions o;
+        o.ScenarioSource = "scenario start\nG 0 0 0 \"BG\\\\old.bmp\"\nG 10 0 0 "
+                           "\"EFF\\\\rule.bmp\"\n~ 0\nG 0 0 0 \"BG\\\\new.bmp\"\n~ " +
+                           std::to_string(e.effect) + "\n";
+        o.Pictures = dir.file("pics");
+        int steps = -1; // the update that starts the transition draws no step
+        std::optional<TRgbImage> frame;
+        o.OnFrame = [&](TScnRunner& runner, int) {
+            if (runner.Player().State == TScnPlay::kStateTransition && ++steps == e.step)
+                frame = runner.BackBuffer();
+        };
+        const TRunResult r = RunScenario(o);
+        ASSERT_TRUE(r.Ok) << r.Error;
+        ASSERT_TRUE(frame);
+        ASSERT_EQ(frame->Width, 800);
+        for (int32_t y = 0; y < kTileH; ++y)
+            for (int32_t x = 0; x < kTileW; ++x)
+                for (int32_t b = 0; b < 3; ++b)
+                    strip.Pixels[(static_cast<size_t>(y) * strip.Width + tile * kTileW + x) * 3 +
+                                 b] =
+                        frame->Pixels[(static_cast<size_t>(y * kScale) * 800 + x * kScale) * 3 + b];
+        ++tile;
+    }
+
+    const std::filesystem::path golden =
+        std::filesystem::path(__FILE__).parent_path() / "golden" / "TransitionStrip.png";
+    if (std::getenv("POMU_WRITE_GOLDEN")) {
+        ASSERT_TRUE(WritePng(golden.string(), strip));
+        GTEST_SKIP() << "wrote " << golden;
+    }
+    TRgbImage expected;
+    ASSERT_TRUE(ReadPng(golden.string(), expected)) << golden;
+    ASSERT_EQ(expected.Width, strip.Width);
+    ASSERT_EQ(expected.Height, strip.Height);
+    if (strip.Pixels != expected.Pixels) {
+        const std::string out =
+            (std::filesystem::temp_directory_path() / "TransitionStrip.actual.png").string();
+        WritePng(out, strip);
+        ADD_FAILURE() << "the frames differ from " << golden << "; this run drew " << out;
+    }
 }
 
 } // namespace
