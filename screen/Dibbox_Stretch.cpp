@@ -67,16 +67,37 @@ void TDIBBox::StretchRect(TDIBUnit* dst, int32_t dx, int32_t dy, int32_t dw, int
             std::memcpy(d, lastRow, static_cast<size_t>(p->Width) * 3);
             continue;
         }
+        lastSource = s;
+        lastRow = d;
+        if (sbpp == 3 && dbpp == 3) {
+            GatherRow24(d, s, from.data(), p->Width, src->Width * 3);
+            continue;
+        }
         for (int32_t i = 0; i < p->Width; ++i, d += dbpp) {
             const uint8_t* sp = s + from[static_cast<size_t>(i)];
             d[0] = sp[0];
             d[1] = sp[1];
             d[2] = sp[2];
         }
-        lastSource = s;
-        lastRow = PixelAddress(dst, p->X, p->Y + j);
     }
 }
+
+namespace {
+
+// Pixels of bpp bytes gathered from one row of width pixels: pixel i from
+// src + from[i].
+void Gather(uint8_t* dst, const uint8_t* src, const std::vector<int32_t>& from, int32_t bpp,
+            int32_t width) {
+    const auto count = static_cast<int32_t>(from.size());
+    if (bpp == 3) {
+        GatherRow24(dst, src, from.data(), count, width * 3);
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i, dst += bpp)
+        std::memcpy(dst, src + from[static_cast<size_t>(i)], static_cast<size_t>(bpp));
+}
+
+} // namespace
 
 void TDIBBox::DrawScaled(TDIBUnit* dst, const TDIBUnit* src, int32_t x, int32_t y, int32_t width,
                          int32_t height) {
@@ -105,24 +126,34 @@ void TDIBBox::DrawScaled(TDIBUnit* dst, const TDIBUnit* src, int32_t x, int32_t 
     std::vector<int32_t> from(static_cast<size_t>(p->Width));
     for (int32_t i = 0; i < p->Width; ++i)
         from[static_cast<size_t>(i)] = Spread(p->Source.Left + i, src->Width, width) * bpp;
-    std::vector<uint8_t> row(static_cast<size_t>(p->Width) * static_cast<size_t>(bpp));
+    // Rows of equal depth are gathered straight into the target, where a
+    // row from the same source row as the one above is a copy of that one;
+    // the other ways gather into a row of their own first.
+    const bool direct = !alpha && bpp == dbpp;
+    std::vector<uint8_t> row(direct ? 0 : static_cast<size_t>(p->Width) * static_cast<size_t>(bpp));
+    const size_t rowBytes = static_cast<size_t>(p->Width) * static_cast<size_t>(bpp);
     int32_t lastRow = -1;
+    const uint8_t* lastTarget = nullptr;
     for (int32_t j = 0; j < p->Height; ++j) {
         const int32_t r = p->Source.Top + j;
         const int32_t sourceRow =
             std::min(Spread(int64_t{r} + 1, src->Height, height), src->Height - 1);
-        if (sourceRow != lastRow) {
-            const uint8_t* s = PixelAddress(src, 0, sourceRow);
-            uint8_t* out = row.data();
-            for (int32_t i = 0; i < p->Width; ++i, out += bpp)
-                std::memcpy(out, s + from[static_cast<size_t>(i)], static_cast<size_t>(bpp));
-            lastRow = sourceRow;
-        }
         uint8_t* d = PixelAddress(dst, p->X, p->Y + j);
+        const uint8_t* s = PixelAddress(src, 0, sourceRow);
+        if (direct) {
+            if (sourceRow == lastRow)
+                std::memcpy(d, lastTarget, rowBytes);
+            else
+                Gather(d, s, from, bpp, src->Width);
+            lastRow = sourceRow;
+            lastTarget = d;
+            continue;
+        }
+        if (sourceRow != lastRow)
+            Gather(row.data(), s, from, bpp, src->Width);
+        lastRow = sourceRow;
         if (alpha)
             AlphaBlendRow32(d, row.data(), p->Width, dbpp - 3, MulTable);
-        else if (bpp == dbpp)
-            CopyBytes(d, row.data(), p->Width * bpp);
         else
             ConvertPixelRow(d, row.data(), p->Width, dbpp, bpp);
     }

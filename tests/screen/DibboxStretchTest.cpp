@@ -1,12 +1,34 @@
 #include "ScreenFixtures.h"
 
+#include "screen/PixelRows.h"
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
 
 const TBgr kBackground{0x11, 0x22, 0x33};
+
+// ---- The gathering row
+
+// Pixels gathered from a row that ends where its block ends: the last pixel
+// and those next to it read nothing past the row, and the target gets three
+// bytes a pixel, nothing past its last.
+TEST(GatherRow24, ReadsAndWritesNothingPastTheRows) {
+    constexpr int32_t kPixels = 5;
+    auto row = std::make_unique<uint8_t[]>(kPixels * 3);
+    for (int32_t i = 0; i < kPixels * 3; ++i)
+        row[i] = static_cast<uint8_t>(0x10 + i);
+    const int32_t from[] = {0, 3, 3, 9, 12, 12, 12};
+    constexpr int32_t kCount = 7;
+    auto out = std::make_unique<uint8_t[]>(kCount * 3);
+    GatherRow24(out.get(), row.get(), from, kCount, kPixels * 3);
+    for (int32_t i = 0; i < kCount; ++i)
+        for (int32_t b = 0; b < 3; ++b)
+            ASSERT_EQ(out[i * 3 + b], row[from[i] + b]) << i << "," << b;
+}
 
 // ---- StretchRect
 
