@@ -20,16 +20,16 @@ void FillBlankHeader(TBitmapInfoHeader& h, int32_t width, int32_t height, int32_
     h.biSizeImage = static_cast<uint32_t>(stride) * static_cast<uint32_t>(height);
 }
 
-// Sizes the surface can hold: the stride and the block, with its spare row,
-// stay far inside what the pixel arithmetic can count.
-bool SizeFits(int32_t width, int32_t height, int32_t bytesPerPixel) {
-    return width > 0 && height > 0 && width <= TDIBUnit::kMaxSide && height <= TDIBUnit::kMaxSide &&
+} // namespace
+
+// The stride and the block, with its spare row, stay far inside what the
+// pixel arithmetic can count.
+bool TDIBUnit::SizeFits(int32_t width, int32_t height, int32_t bytesPerPixel) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
            static_cast<size_t>(width) * static_cast<size_t>(bytesPerPixel) *
                    static_cast<size_t>(height) <=
-               TDIBUnit::kMaxPixelBytes;
+               kMaxPixelBytes;
 }
-
-} // namespace
 
 TDIBUnit::TDIBUnit() = default;
 TDIBUnit::~TDIBUnit() = default;

@@ -44,6 +44,8 @@ public:
     // them are not made.
     static constexpr int32_t kMaxSide = 16384;
     static constexpr size_t kMaxPixelBytes = size_t{128} << 20;
+    // Whether a unit of that size and depth is within the limits.
+    static bool SizeFits(int32_t width, int32_t height, int32_t bytesPerPixel);
 
     TDIBUnit();
     ~TDIBUnit();

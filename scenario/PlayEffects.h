@@ -4,6 +4,7 @@
 // to close the layout "サブ" when the next transition ends.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 class TPlayEffects {
@@ -28,6 +29,9 @@ public:
     int32_t EffectDivisor = 0;
     int32_t EffectTopLayer = 0; // the layer the layer zooms move
     int32_t SweepPos = 0;       // of the wipes, the blinds and the strip reveal
+    // The row offsets of the random-row effect (its first 64 entries) or the
+    // sine table of the wave.
+    std::array<int32_t, 256> EffectTable{};
 
 private:
     bool closeSubWindow_ = false;

@@ -19,7 +19,8 @@
 //   Scnplay_Buttons.cpp      select buttons and choices
 //   Scnplay_Input.cpp        input during play and link words
 //   Scnplay_Pictures.cpp     picture layers, overlay parts, animations
-//   Scnplay_Transitions.cpp  transitions
+//   Scnplay_Transitions.cpp  transitions (their effects in
+//                            Scnplay_TransitionWipes.cpp, _TransitionBlends.cpp)
 //   Scnplay_Effects.cpp      screen effects
 //   Scnplay_Tx0.cpp          TX0 frame animations
 //   Scnplay_Sound.cpp        music, sound effects, voices
@@ -323,16 +324,28 @@ public:
     // image keeps, resumes with the interpreter.
     static int32_t ResumedState(int32_t savedState);
 
-    // ---- Transitions (Scnplay_Transitions.cpp)
+    // ---- Transitions (Scnplay_Transitions.cpp; the effects in
+    // Scnplay_TransitionWipes.cpp and Scnplay_TransitionBlends.cpp)
     void CmdTransition(int16_t effect);
     // Draws the layers 0-7 that hold a picture, in order, into "Work" at
     // their records' offsets from their own positions, passing over
     // `leaveOut` (-1 for none). "Work" is not cleared first.
     void ComposeWork(int leaveOut = -1);
+    // Shows the old scene and sets the counters of the effect number.
     void SetupTransition();
+    // State 3: one step of the effect of the effect number.
     void StepTransition();
     // Finishes every transition and fade: "Work" becomes the scene.
     void EndTransition();
+    // The fade of system sub-command 25 at effect levels 0 and 1: state 3
+    // shows "Work" through the effect number in force, with no set-up, its
+    // main counter from 0 to 255 by 8 (by 64 at effect level 1) and its
+    // second counter following it from 0.
+    void StartFade();
+    // The random row offsets (-16..15) of the random-row effect, from the
+    // screen manager's generator, and the sine table of the wave.
+    void MakeRandomRowTable();
+    void MakeSineTable();
 
     // ---- Screen effects (Scnplay_Effects.cpp)
     void CmdScreenEffect(int16_t effect);
@@ -623,6 +636,40 @@ private:
     // The waits for a choice (with the script menus drawn) and for the
     // chosen button's animation.
     void WaitFor(int32_t state, bool drawMenus);
+
+    // The transition effects, one step each (Scnplay_TransitionWipes.cpp,
+    // Scnplay_TransitionBlends.cpp).
+    void EffectBlend();
+    void EffectZoomIn();
+    void EffectZoomBlend();
+    void EffectLayerZoomOut();
+    void EffectLayerZoomCentre();
+    void EffectLayerZoom(bool aboutScreenCentre);
+    void EffectRowsFromEdges();
+    void EffectHorizontalBlinds();
+    void EffectVerticalBlinds();
+    void EffectCurtain();
+    void EffectWipeDown();
+    void EffectWipeUp();
+    void EffectWipeRight();
+    void EffectWipeLeft();
+    void EffectSlide();
+    void EffectWave();
+    void EffectRandomRows();
+    void EffectMosaicIn();
+    void EffectMosaicOut();
+    void EffectMosaicCross();
+    void EffectRule();
+    void EffectRuleSoft();
+    // What the effects are made of: whether they take their faster form, the
+    // end of the main counter, an area of "Work" copied to the same place on
+    // the screen, one image over another by an opacity onto the screen, and
+    // the centred part of "Work" of value/256 its size stretched over dst.
+    bool FastEffects() const;
+    bool EffectCounterDone() const;
+    void CopyWorkArea(int32_t x, int32_t y, int32_t width, int32_t height);
+    void BlendOnScreen(const TDIBUnit* over, const TDIBUnit* under, int32_t opacity);
+    void StretchWorkCentre(TDIBUnit* dst, int32_t value);
 
     // What the player needs of the screen manager (Scnplay_Screen.cpp).
     tagTXTLAYOUT* BoxDefaultLayout();

@@ -2,7 +2,8 @@
 // rectangle, the images registered with it, the multiply table every blend
 // uses and the 16-colour text palette. One class over several files, by topic:
 // Dibbox.cpp (core), Dibbox_Copy.cpp (clipping and copies), Dibbox_Blend.cpp,
-// Dibbox_Text.cpp, Dibbox_Movie.cpp, Dibbox_Anim.cpp, Dibbox_Banks.cpp.
+// Dibbox_Stretch.cpp, Dibbox_Text.cpp, Dibbox_Movie.cpp, Dibbox_Anim.cpp,
+// Dibbox_Banks.cpp.
 #pragma once
 
 #include "platform/Files.h"
@@ -95,6 +96,9 @@ public:
     // bottom exclusive) when dst is the back buffer; nothing else is written.
     // Nothing when no pixel is visible.
     std::optional<TPlacement> Place(const TDIBUnit* dst, const TDIBUnit* src, int32_t x, int32_t y);
+    // The same for a picture of width x height that is not made (yet).
+    std::optional<TPlacement> PlaceSized(const TDIBUnit* dst, int32_t width, int32_t height,
+                                         int32_t x, int32_t y);
     // The same for the part of src given by rect (right and bottom
     // inclusive), which must lie in src; a part running past dst's right or
     // bottom edge is refused, not cut.
@@ -171,6 +175,31 @@ public:
     // must have the same size. Null arguments mean the back buffer.
     void DrawAlpha(TDIBUnit* dst, const TDIBUnit* bg, const TDIBUnit* overlay, int32_t x,
                    int32_t y);
+
+    // ---- Stretches (Dibbox_Stretch.cpp)
+    // The sw x sh part of src whose left edge is column sx and whose bottom
+    // edge lies sy rows above src's bottom row (device-independent bitmaps
+    // count source rows from the bottom), stretched over the dw x dh area at
+    // (dx, dy) of dst: the placement of that part, counted from the top,
+    // covering that area. Nothing unless the part lies wholly in src and the
+    // area wholly in dst: a stretch is refused, not cut. The back buffer's
+    // dirty rectangle is not touched.
+    static std::optional<TPlacement> PlaceStretch(const TDIBUnit* dst, int32_t dx, int32_t dy,
+                                                  int32_t dw, int32_t dh, const TDIBUnit* src,
+                                                  int32_t sx, int32_t sy, int32_t sw, int32_t sh);
+    // That stretch by pixel replication: pixel (i, j) of the area takes pixel
+    // (i * sw / dw, j * sh / dh) of the part; blue, green and red only. dst
+    // null is the back buffer, whose dirty rectangle grows by the area as
+    // Draw grows it (right and bottom exclusive); src must be given and
+    // differ from dst.
+    void StretchRect(TDIBUnit* dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
+                     const TDIBUnit* src, int32_t sx, int32_t sy, int32_t sw, int32_t sh);
+    // Draws src at (x, y) of dst exactly as Draw draws src->CreateScaled(width,
+    // height), without making the scaled copy: only the pixels that land are
+    // scaled. dst null is the back buffer; src must be given and differ from
+    // dst.
+    void DrawScaled(TDIBUnit* dst, const TDIBUnit* src, int32_t x, int32_t y, int32_t width,
+                    int32_t height);
 
     // ---- Text: glyph caches, layouts, character drawing (Dibbox_Text.cpp)
     // Glyphs come from glyphs (borrowed) instead of the installed fonts.

@@ -6,6 +6,7 @@
 #include "screen/RowWalk.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -60,8 +61,15 @@ std::optional<TPlacement> TDIBBox::Place(const TDIBUnit* dst, const TDIBUnit* sr
                                          int32_t y) {
     if (!dst || !src)
         return std::nullopt;
+    return PlaceSized(dst, src->Width, src->Height, x, y);
+}
+
+std::optional<TPlacement> TDIBBox::PlaceSized(const TDIBUnit* dst, int32_t width, int32_t height,
+                                              int32_t x, int32_t y) {
+    if (!dst)
+        return std::nullopt;
     const TBounds b = ClipBounds(*this, dst);
-    auto p = ClipPlacement({0, 0, src->Width, src->Height}, x, y, b.Width, b.Height);
+    auto p = ClipPlacement({0, 0, width, height}, x, y, b.Width, b.Height);
     if (p && dst == Screen.get())
         Screen->AddDirtyRect(p->Target());
     return p;
@@ -328,6 +336,13 @@ void TDIBBox::ShiftRow(TDIBUnit* dst, const TDIBUnit* src, int32_t row, int32_t 
     offset %= width;
     const uint8_t* s = PixelAddress(src, 0, row);
     uint8_t* d = PixelAddress(dst, 0, row);
+    if (bpp == 3) {
+        // The row rotated: two runs of whole pixels.
+        const int32_t from = offset < 0 ? offset + width : offset;
+        std::memcpy(d, s + static_cast<size_t>(from) * 3, static_cast<size_t>(width - from) * 3);
+        std::memcpy(d + static_cast<size_t>(width - from) * 3, s, static_cast<size_t>(from) * 3);
+        return;
+    }
     for (int32_t i = 0; i < width; ++i, d += bpp) {
         int32_t f = offset + i;
         if (f < 0)
@@ -352,6 +367,29 @@ void TDIBBox::Mosaic(TDIBUnit* dst, const TDIBUnit* src, int32_t n) {
     const int64_t width = src->Width;
     const int64_t height = src->Height;
     const int32_t bpp = src->BytesPerPixel;
+    if (bpp == 3) {
+        // Every row of a band is its first: that row is made once and copied.
+        for (int64_t top = 0; top < height; top += n) {
+            const int64_t bandEnd = std::min<int64_t>(height, top + n);
+            const uint8_t* corner = PixelAddress(src, 0, static_cast<int32_t>(top));
+            uint8_t* first = PixelAddress(dst, 0, static_cast<int32_t>(top));
+            uint8_t* d = first;
+            int64_t blockWidth = n / 2 + 1;
+            for (int64_t left = 0; left < width; left += blockWidth, blockWidth = n) {
+                const uint8_t* c = corner + left * 3;
+                for (int64_t x = left, end = std::min<int64_t>(width, left + blockWidth); x < end;
+                     ++x, d += 3) {
+                    d[0] = c[0];
+                    d[1] = c[1];
+                    d[2] = c[2];
+                }
+            }
+            for (int64_t y = top + 1; y < bandEnd; ++y)
+                std::memcpy(PixelAddress(dst, 0, static_cast<int32_t>(y)), first,
+                            static_cast<size_t>(width) * 3);
+        }
+        return;
+    }
     for (int64_t top = 0; top < height; top += n) {
         const int64_t bandEnd = std::min<int64_t>(height, top + n);
         const uint8_t* corner = PixelAddress(src, 0, static_cast<int32_t>(top));

@@ -13,8 +13,9 @@ void CopyBytes(uint8_t* dst, const uint8_t* src, int32_t n) {
 
 void ConvertPixelRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstBpp,
                      int32_t srcBpp) {
-    if (dstBpp == 4 && srcBpp == 4)
-        CopyBytes(dst, src, count * 4);
+    // Pixels of three bytes are nothing but their colour bytes.
+    if (dstBpp == srcBpp && (dstBpp == 4 || dstBpp == 3))
+        CopyBytes(dst, src, count * dstBpp);
     else
         CopyColourRow(dst, src, count, dstBpp, srcBpp);
 }
@@ -55,4 +56,24 @@ void AlphaBlendRow32(uint8_t* dst, const uint8_t* src, int32_t count, int32_t ds
         dst += step;
         src += 4;
     }
+}
+
+void GatherRow24(uint8_t* dst, const uint8_t* src, const int32_t* from, int32_t count,
+                 int32_t rowBytes) {
+    if (count <= 0)
+        return;
+    // Four bytes in and out a pixel, the fourth overwritten by the next
+    // pixel, except where that would read past the row or write past the
+    // last pixel.
+    int32_t wide = count - 1;
+    while (wide > 0 && from[wide - 1] + 4 > rowBytes)
+        --wide;
+    int32_t i = 0;
+    for (; i < wide; ++i, dst += 3) {
+        uint32_t v;
+        std::memcpy(&v, src + from[i], 4);
+        std::memcpy(dst, &v, 4);
+    }
+    for (; i < count; ++i, dst += 3)
+        std::memcpy(dst, src + from[i], 3);
 }

@@ -13,6 +13,12 @@ void CopyBytes(uint8_t* dst, const uint8_t* src, int32_t n);
 void ConvertPixelRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstBpp,
                      int32_t srcBpp);
 
+// count pixels of 3 bytes gathered from one row: pixel i from src + from[i],
+// the byte offsets rising and none above rowBytes - 3 (the row's length in
+// bytes; nothing past it is read).
+void GatherRow24(uint8_t* dst, const uint8_t* src, const int32_t* from, int32_t count,
+                 int32_t rowBytes);
+
 // Blue, green and red only, whatever the depths; a fourth byte on either
 // side is left alone.
 void CopyColourRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstBpp, int32_t srcBpp);

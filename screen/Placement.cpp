@@ -58,3 +58,11 @@ std::optional<TPlacement> CornerPlacement(int64_t w, int64_t h, int64_t x, int64
     return Make(0, 0, x, y, std::clamp<int64_t>(w, 0, width - x),
                 std::clamp<int64_t>(h, 0, height - y));
 }
+
+std::optional<TPlacement> StretchPlacement(const TRect& part, int64_t x, int64_t y, int64_t w,
+                                           int64_t h, int64_t width, int64_t height) {
+    if (part.Right <= part.Left || part.Bottom <= part.Top || w <= 0 || h <= 0 || x < 0 || y < 0 ||
+        x + w > width || y + h > height)
+        return std::nullopt;
+    return TPlacement{part, Narrow(x), Narrow(y), Narrow(w), Narrow(h)};
+}

@@ -32,3 +32,11 @@ std::optional<TPlacement> ClipPlacement(const TRect& part, int64_t x, int64_t y,
 // when the corner lies outside. A picture without pixels keeps its place.
 std::optional<TPlacement> CornerPlacement(int64_t w, int64_t h, int64_t x, int64_t y, int64_t width,
                                           int64_t height);
+
+// `part` of a source (right and bottom exclusive) stretched over the w x h
+// area at (x, y) of a target of width x height: the placement of that part
+// covering that area, when the part is not empty and the area lies wholly
+// inside the target; nothing otherwise. A stretch is refused rather than
+// cut, so that its scale stays the one asked for.
+std::optional<TPlacement> StretchPlacement(const TRect& part, int64_t x, int64_t y, int64_t w,
+                                           int64_t h, int64_t width, int64_t height);

@@ -72,18 +72,6 @@ std::string Sjis(const std::string& utf8) {
 
 class PicturesTest : public PlayerFixture {
 protected:
-    // The picture archive the player reads, with these entries.
-    void PictureArchive(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& entries) {
-        TArcWriter w;
-        for (const auto& [name, bytes] : entries)
-            w.Add(name, bytes);
-        const std::string path = dir.file("Pomu.BMX");
-        ASSERT_TRUE(w.Write(path));
-        auto arc = std::make_unique<TArcLoad>(messages);
-        ASSERT_TRUE(arc->OpenArchive(path));
-        player.PictureArchive = std::move(arc);
-    }
-
     // An archive entry of its own, opened: the handle the loaders take.
     THandle Entry(const std::vector<uint8_t>& bytes) {
         const std::string path = dir.file("part" + std::to_string(++entries_) + ".arc");

@@ -6,6 +6,7 @@
 #include "scenario/Scnplay.h"
 #include "screen/Dibbox.h"
 #include "support/TestSupport.h"
+#include "tools/writers/ArcWriter.h"
 #include "tools/writers/FakeSound.h"
 #include "tools/writers/ScnAssembler.h"
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class PlayerFixture : public ::testing::Test {
@@ -47,6 +49,18 @@ protected:
         auto arc = std::make_unique<TArcLoad>(messages);
         ASSERT_TRUE(arc->OpenArchive(dir.file("Pomu.scb")));
         player.ScenarioArchive = std::move(arc);
+    }
+
+    // The picture archive the player reads, with these entries.
+    void PictureArchive(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& entries) {
+        TArcWriter w;
+        for (const auto& [name, bytes] : entries)
+            w.Add(name, bytes);
+        const std::string path = dir.file("Pomu.BMX");
+        ASSERT_TRUE(w.Write(path));
+        auto arc = std::make_unique<TArcLoad>(messages);
+        ASSERT_TRUE(arc->OpenArchive(path));
+        player.PictureArchive = std::move(arc);
     }
 
     // Runs whole frames until the run ends or the limit is reached.
