@@ -16,10 +16,10 @@ TScnPlay::TScnPlay(const TPlayServices& services)
 
 TScnPlay::~TScnPlay() {
     // A menu tells its closing to a closure, which may reach the hooks: the
-    // menus go while the rest of the player is whole.
+    // menus go while the rest of the player is whole, the script menus
+    // without a word to the shell.
     Backlog.ScrollBar.reset();
-    Menus.ScriptMenu.reset();
-    Menus.SubMenu.reset();
+    FreeScriptMenus();
     if (Box) {
         for (TDIBUnit* u : {BgUnit, MsgUnit, WorkUnit, FadeUnit})
             Box->DeleteUnit(u);

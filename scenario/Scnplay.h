@@ -396,6 +396,23 @@ public:
     void ReleasePreloadedBanks();
 
     // ---- Menu factory and script menus (Scnplay_Menus.cpp)
+    // A menu of the system archive's bank at the path, shown, active and
+    // given the player's sound handler; null (after the archive's message)
+    // when the bank is missing. The caller owns it.
+    std::unique_ptr<TMenuMan> CreateMenu(const std::string& path);
+    // The sound request of a factory-built menu (TMenuMan::kSound...).
+    void OnMenuSound(int request);
+    // The script menu's focus, unfocus and close events go to the shell as
+    // host commands; a click on an item of either script menu continues the
+    // script at the item's name.
+    void OnMenuFocus();
+    void OnMenuUnFocus();
+    void OnMenuClose();
+    void OnMenuSelect();
+    void OnSubMenuSelect();
+    // Frees both script menus in silence: their closures go first, so that
+    // no event of theirs reaches a player being stopped, loaded or torn
+    // down.
     void FreeScriptMenus();
     // The script menu from "Data\" and the file name, and the second one
     // from the file name as it stands.
@@ -607,6 +624,10 @@ private:
     void PageEnd(tagMSGWINDOW* w);
     void MessageText(tagMSGWINDOW*& w, const TScriptRecord& rec);
     void NewRun() { ++runSerial_; }
+
+    // Script menus (Scnplay_Menus.cpp): a chosen item's name is where the
+    // script goes on; the interpreter takes over there.
+    void FollowMenuChoice(std::string target);
 
     // Input (Scnplay_Input.cpp): what a move and a press mean in the
     // history view, over the script menus and elsewhere.

@@ -8,6 +8,15 @@ namespace {
 const char kFlagTable[] = "FlgTbl";
 const char kRegisterTable[] = "RegTbl";
 
+// Greys the items of the menu whose names were never seen; none is enabled.
+template <class Seen> void DisableUnseenItems(TMenuMan* menu, Seen seen) {
+    if (!menu)
+        return;
+    for (int n = 0; n < menu->GetItemCount(); ++n)
+        if (!seen(menu->GetItemName(n)))
+            menu->SetItemEnabled(n, false);
+}
+
 } // namespace
 
 uint8_t TScnPlay::SeenMark(int index, const std::string& name) {
@@ -86,9 +95,12 @@ bool TScnPlay::IsScenarioSeen(const std::string& name) {
     return Variables.IsScenarioSeenAt(FindScenario(name), name);
 }
 
-// Empty until the script menus are built: disables the items of the first
-// script menu that name pictures not yet seen.
-void TScnPlay::GreyUnseenPictures() {}
+void TScnPlay::GreyUnseenPictures() {
+    DisableUnseenItems(Menus.ScriptMenu.get(),
+                       [this](const std::string& name) { return IsPictureSeen(name); });
+}
 
-// Empty until the script menus are built: the same for scenarios.
-void TScnPlay::GreyUnseenScenarios() {}
+void TScnPlay::GreyUnseenScenarios() {
+    DisableUnseenItems(Menus.ScriptMenu.get(),
+                       [this](const std::string& name) { return IsScenarioSeen(name); });
+}
