@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -162,15 +163,14 @@ protected:
                 onProbe(name);
             return 1;
         };
-        int32_t before = -1;
-        o.OnFrame = [this, watched, before](TScnRunner& r, int) mutable {
+        o.OnFrame = [this, watched](TScnRunner& r, int) {
             TScnPlay& p = r.Player();
             if (p.State == TScnPlay::kStateTypewriter && p.CurrentWindow)
                 p.TypesetText(r.Box().GetTextLayout(p.CurrentWindow->LayoutNumber));
             // A frame that began in the watched state was one of its updates.
-            if (before == watched)
+            if (stateBefore == watched)
                 steps.emplace_back(*r.Box().Screen);
-            before = p.State;
+            stateBefore = p.State;
         };
         steps.clear();
         probes.clear();
@@ -178,6 +178,7 @@ protected:
         ASSERT_TRUE(runner_->Start()) << runner_->Error();
         if (setUp)
             setUp(player());
+        stateBefore = player().State;
         result = runner_->Run();
         ASSERT_TRUE(result.Ok) << result.Error;
     }
@@ -222,6 +223,7 @@ protected:
     std::unique_ptr<TScnRunner> runner_;
     TRunResult result;
     std::vector<TShot> steps; // the screen after each update in the watched state
+    int32_t stateBefore = -1; // the state the coming frame's update starts in
     std::map<std::string, TShot> probes;
     std::map<std::string, int> probeFrames;
     std::function<void(const std::string&)> onProbe;
@@ -344,6 +346,36 @@ TEST_F(EffectsTest, TheMosaicPulseGrowsItsBlocksToSixteenAndBack) {
     EXPECT_TRUE(ShowsScene(steps[30]));
     EXPECT_TRUE(EveryPixel(TShot(*player().WorkUnit),
                            [&](int32_t x, int32_t y) { return steps[29].At(x, y); }));
+}
+
+// ---- Counters the effect did not set
+
+// State 17 entered with counters an effect did not set (a resumed save, or
+// what a transition left) ends within the effect's steps, reading nothing
+// outside the quake's table.
+TEST_F(EffectsTest, StaleCountersEndWithinTheSteps) {
+    const struct {
+        int effect;
+        int32_t value, end;
+        int most; // updates at most
+    } cases[] = {
+        {0, -3, 6, 1},         {0, 200, 255, 1},      {0, 5, 255, 2},
+        {6, -1000000, 32, 31}, {6, INT32_MAX, 32, 1}, {6, 29, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("* " + std::to_string(c.effect) + " from " + std::to_string(c.value));
+        setUp = [&c](TScnPlay& p) {
+            p.Effects.EffectNumber = c.effect;
+            p.Effects.EffectValue = c.value;
+            p.Effects.EffectEnd = c.end;
+            p.ReturnState = TScnPlay::kStateInterpreter;
+            p.State = TScnPlay::kStateScreenEffect;
+        };
+        Run("", 0, TScnPlay::kStateScreenEffect);
+        ASSERT_FALSE(steps.empty());
+        EXPECT_LE(static_cast<int>(steps.size()), c.most);
+        EXPECT_NE(player().State, TScnPlay::kStateScreenEffect);
+    }
 }
 
 // ---- Negative, flashes and redraw together
