@@ -6,6 +6,8 @@
 // and the fade of sub-command 25 at each effect level.
 #include "tools/runner/ScnRunner.h"
 
+#include "SubLayout.h"
+
 #include "platform/ShiftJis.h"
 #include "scenario/Scnplay.h"
 #include "screen/Dibbox.h"
@@ -195,20 +197,8 @@ protected:
         });
     }
 
-    // The "サブ" layout, framed by NameWin.bmp at (600, 20).
-    tagTXTLAYOUT* AddSubLayout() {
-        tagTXTLAYOUT* sub = box().AddTextLayout();
-        sub->Name = Utf8ToSjis("サブ");
-        sub->Frame = box().FindNamedUnit("NameWin.bmp");
-        sub->FrameX = 600;
-        sub->FrameY = 20;
-        sub->Rows = 2;
-        sub->Columns = 6;
-        sub->X = 10;
-        sub->Y = 8;
-        box().UpdateLayoutRect(sub);
-        return sub;
-    }
+    // The "サブ" layout of a sub-window, framed by NameWin.bmp at (600, 20).
+    tagTXTLAYOUT* AddSubLayout() { return ::AddSubLayout(box()); }
     bool SubWindowOpen() {
         const int n = box().FindTextLayout(Utf8ToSjis("サブ"))->ListIndex;
         return player().Windows.FindLayout(n) >= 0;
