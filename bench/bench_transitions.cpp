@@ -1,10 +1,11 @@
-// Times every transition effect of the player, one frame at a time, on the
-// 800x600 24-bit surfaces the game uses (the screen manager set up as the
-// shell sets it), with memcpy of one screen as the reference. Each effect
-// runs its full form from its set-up to its end; a frame is one step that
-// draws. Ends with a table of each effect's mean and worst frame as a ratio
-// to memcpy of a screen, to memcpy of the bytes the frame reads and writes,
-// and to the 33 ms frame of the game.
+// Times every transition effect and screen effect of the player, one frame
+// at a time, on the 800x600 24-bit surfaces the game uses (the screen manager
+// set up as the shell sets it), with memcpy of one screen as the reference.
+// Each effect runs its full form from its set-up to its end; a frame is one
+// step that draws (a screen effect's closing step draws too). Ends with a
+// table of each effect's mean and worst frame as a ratio to memcpy of a
+// screen, to memcpy of the bytes the frame reads and writes, and to the
+// 33 ms frame of the game.
 //
 //   bench_transitions [Google Benchmark flags, e.g. --benchmark_repetitions=5]
 #include "bench/BenchTimes.h"
@@ -99,6 +100,11 @@ struct TFixture {
         player.ReturnState = TScnPlay::kStateInterpreter;
         player.State = TScnPlay::kStateTransition;
     }
+    // Starts a screen effect as a "*" record does.
+    void BeginScreenEffect(int effect) {
+        std::memcpy(player.BgUnit->Bits, oldScene->Bits, static_cast<size_t>(kImageBytes));
+        player.CmdScreenEffect(static_cast<int16_t>(effect));
+    }
 };
 
 TFixture& Fx() {
@@ -140,6 +146,14 @@ const TEffect kEffects[] = {
     {62, "62 soft rule wipe", 3.0 + 1.0 / 3},
     {63, "63 soft rule wipe", 3.0 + 1.0 / 3},
 };
+// The screen effects ("*"), in the same form.
+const TEffect kScreenEffects[] = {
+    {0, "* 0 quake", 0.95 + 1.0},   // the inset part read, the screen written
+    {1, "* 1 negative", 2.0 + 2.0}, // "Bg" inverted in place, then shown
+    {2, "* 2 redraw", 2.0},
+    {3, "* 3 flash", 1.0},
+    {6, "* 6 mosaic pulse", 1.0 + 2.0}, // one row read a band, "Work" written, shown
+};
 
 std::map<std::string, double> worstUs; // the slowest frame of each effect seen
 
@@ -151,21 +165,31 @@ void Memcpy(benchmark::State& state) {
     }
 }
 
-// One iteration is one whole transition; its time is the mean of the frames
-// that drew (the set-up and the closing step are left out).
-void Effect(benchmark::State& state, const TEffect& effect) {
+// One iteration is one whole effect; its time is the mean of the frames
+// that drew (the set-up is left out, and so is a transition's closing step,
+// which only keeps "Work"; a screen effect's closing step draws the scene).
+void Effect(benchmark::State& state, const TEffect& effect, bool screenEffect) {
     TFixture& fx = Fx();
     double& worst = worstUs[effect.Name];
+    const int32_t running =
+        screenEffect ? TScnPlay::kStateScreenEffect : TScnPlay::kStateTransition;
     for (auto _ : state) {
-        fx.Begin(effect.Number);
+        if (screenEffect)
+            fx.BeginScreenEffect(effect.Number);
+        else
+            fx.Begin(effect.Number);
         double total = 0;
         int frames = 0;
-        for (;;) {
+        for (bool more = true; more;) {
             const auto t0 = std::chrono::steady_clock::now();
-            fx.player.StepTransition();
+            if (screenEffect)
+                fx.player.StepScreenEffect();
+            else
+                fx.player.StepTransition();
             const auto t1 = std::chrono::steady_clock::now();
             benchmark::ClobberMemory();
-            if (fx.player.State != TScnPlay::kStateTransition)
+            more = fx.player.State == running;
+            if (!more && !screenEffect)
                 break;
             const double s = std::chrono::duration<double>(t1 - t0).count();
             total += s;
@@ -181,7 +205,11 @@ void Effect(benchmark::State& state, const TEffect& effect) {
 int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("memcpy", Memcpy)->Unit(benchmark::kMicrosecond);
     for (const TEffect& e : kEffects)
-        benchmark::RegisterBenchmark(e.Name, Effect, e)
+        benchmark::RegisterBenchmark(e.Name, Effect, e, false)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+    for (const TEffect& e : kScreenEffects)
+        benchmark::RegisterBenchmark(e.Name, Effect, e, true)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
 
@@ -199,13 +227,17 @@ int main(int argc, char** argv) {
     const double mem = times.Us("memcpy");
     std::printf("\n%-26s %10s %10s %10s %14s %12s\n", "800x600x24, per frame", "us", "worst us",
                 "x memcpy", "x memcpy/byte", "% of 33 ms");
-    for (const TEffect& e : kEffects) {
+    const auto row = [&](const TEffect& e) {
         if (!times.Has(e.Name))
-            continue;
+            return;
         const double t = times.Us(e.Name);
         const double perByte = (t / e.Touched) / (mem / 2.0);
         std::printf("%-26s %10.1f %10.1f %10.2f %14.2f %12.2f\n", e.Name, t, worstUs[e.Name],
                     t / mem, perByte, 100.0 * t / kFrameUs);
-    }
+    };
+    for (const TEffect& e : kEffects)
+        row(e);
+    for (const TEffect& e : kScreenEffects)
+        row(e);
     return 0;
 }

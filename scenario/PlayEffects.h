@@ -1,7 +1,8 @@
 // The state that the transitions and the screen effects share: the counters
 // of the effect running, the position of the wipes (which the strip reveal
-// of the overlay parts also moves) and the request of system sub-command 24
-// to close the layout "サブ" when the next transition ends.
+// of the overlay parts also moves), the request of system sub-command 24 to
+// close the layout "サブ" when the next transition ends, and the screen
+// effects' constants.
 #pragma once
 
 #include <array>
@@ -9,6 +10,18 @@
 
 class TPlayEffects {
 public:
+    // The screen effects' constants: the quake's offsets of "Bg" in the
+    // order it shakes, and the mosaic pulse's number and steps.
+    struct TOffset {
+        int32_t X = 0;
+        int32_t Y = 0;
+    };
+    static constexpr int32_t kQuakeSteps = 6;
+    static constexpr std::array<TOffset, kQuakeSteps> kQuakeOffsets{
+        {{-2, -8}, {0, 8}, {2, -4}, {0, 4}, {-2, -2}, {0, 2}}};
+    static constexpr int32_t kMosaicPulse = 6;
+    static constexpr int32_t kMosaicPulseSteps = 30;
+
     void RequestSubWindowClose() { closeSubWindow_ = true; }
     // Whether a close was requested; the request is gone afterwards.
     bool TakeSubWindowClose() {

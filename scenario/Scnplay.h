@@ -348,8 +348,26 @@ public:
     void MakeSineTable();
 
     // ---- Screen effects (Scnplay_Effects.cpp)
+    // The "*" record: the windows off the screen, the effect run in state 17.
     void CmdScreenEffect(int16_t effect);
+    // State 17: one step of the effect of the effect number; a number
+    // without an effect redraws the scene and ends.
     void StepScreenEffect();
+    // Six shaking steps and the scene put back; "Bg" inverted and shown;
+    // "Bg" shown; the screen filled with a colour that stays; mosaics of
+    // "Bg" in "Work", blocks 1 up to 16 and down to 2, and the scene put back.
+    void EffectQuake();
+    void EffectNegative();
+    void EffectRedraw();
+    void EffectFlash(uint8_t red, uint8_t green, uint8_t blue);
+    void EffectMosaicPulse();
+    // What ends every screen effect: back to the return state, the windows
+    // still off until the next text opens one.
+    void EndScreenEffect();
+    // The whole back buffer to be presented again.
+    void MarkScreenDirty();
+    // Sub-command 25: at effect level 2 or with the effects suppressed,
+    // "Work" becomes the scene at once and "サブ" closes; else the fade.
     void FadeScreen();
 
     // ---- TX0 frame animations (Scnplay_Tx0.cpp)

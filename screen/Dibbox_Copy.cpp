@@ -277,12 +277,17 @@ void TDIBBox::Fill(TDIBUnit* unit, uint8_t red, uint8_t green, uint8_t blue) {
     // first two or one.
     const uint8_t pattern[4] = {blue, green, red, 0};
     const int32_t bpp = std::clamp(unit->BytesPerPixel, 1, 4);
-    for (int32_t y = 0; y < unit->Height; ++y) {
-        uint8_t* p = unit->Bits + static_cast<size_t>(y) * static_cast<size_t>(unit->Stride);
-        for (int32_t x = 0; x < unit->Width; ++x, p += bpp)
-            for (int32_t b = 0; b < bpp; ++b)
-                p[b] = pattern[b];
-    }
+    // The first row is made pixel by pixel and copied into the others (a
+    // full-screen flash fills the back buffer every time).
+    uint8_t* first = unit->Bits;
+    uint8_t* p = first;
+    for (int32_t x = 0; x < unit->Width; ++x, p += bpp)
+        for (int32_t b = 0; b < bpp; ++b)
+            p[b] = pattern[b];
+    const size_t rowBytes = static_cast<size_t>(unit->Width) * static_cast<size_t>(bpp);
+    for (int32_t y = 1; y < unit->Height; ++y)
+        std::memcpy(first + static_cast<size_t>(y) * static_cast<size_t>(unit->Stride), first,
+                    rowBytes);
 }
 
 void TDIBBox::Negative(TDIBUnit* unit) {
@@ -291,6 +296,23 @@ void TDIBBox::Negative(TDIBUnit* unit) {
     if (!HasColourPixels(unit))
         return;
     const int32_t bpp = unit->BytesPerPixel;
+    if (bpp == 3) {
+        // Every byte of a 24-bit row's pixels is a colour: the row at once.
+        const size_t rowBytes = static_cast<size_t>(unit->Width) * 3;
+        for (int32_t y = 0; y < unit->Height; ++y) {
+            uint8_t* p = unit->Bits + static_cast<size_t>(y) * static_cast<size_t>(unit->Stride);
+            size_t i = 0;
+            for (; i + 8 <= rowBytes; i += 8) {
+                uint64_t word;
+                std::memcpy(&word, p + i, 8);
+                word = ~word;
+                std::memcpy(p + i, &word, 8);
+            }
+            for (; i < rowBytes; ++i)
+                p[i] = static_cast<uint8_t>(~p[i]);
+        }
+        return;
+    }
     for (int32_t y = 0; y < unit->Height; ++y) {
         uint8_t* p = unit->Bits + static_cast<size_t>(y) * static_cast<size_t>(unit->Stride);
         for (int32_t x = 0; x < unit->Width; ++x, p += bpp) {

@@ -274,7 +274,8 @@ TEST_F(SystemTest, EachSubCommandAnswersLoopOrAgain) {
         {22, "\"a.mbf\"", TNext::Again},
         {23, "", TNext::Again},
         {24, "", TNext::Loop},
-        {25, "", TNext::Again},
+        // At effect level 0 the fade runs in state 3.
+        {25, "", TNext::Waits, TScnPlay::kStateTransition},
         {26, "b:1", TNext::Loop},
         {27, "\"item\"", TNext::Loop},
         {28, "\"item\"", TNext::Loop},

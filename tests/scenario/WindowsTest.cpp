@@ -6,6 +6,8 @@
 // by the writers; the runner draws every character from its code.
 #include "tools/runner/ScnRunner.h"
 
+#include "SubLayout.h"
+
 #include "platform/ShiftJis.h"
 #include "scenario/Scnplay.h"
 #include "screen/Dibbox.h"
@@ -169,19 +171,7 @@ protected:
     std::vector<uint8_t> Bg(const TRect& r) { return Grab(r, player().BgUnit).Pixels; }
 
     // The "サブ" layout of a sub-window, framed by NameWin.bmp at (600, 20).
-    tagTXTLAYOUT* AddSubLayout() {
-        tagTXTLAYOUT* sub = box().AddTextLayout();
-        sub->Name = Sjis("サブ");
-        sub->Frame = box().FindNamedUnit("NameWin.bmp");
-        sub->FrameX = 600;
-        sub->FrameY = 20;
-        sub->Rows = 2;
-        sub->Columns = 6;
-        sub->X = 10;
-        sub->Y = 8;
-        box().UpdateLayoutRect(sub);
-        return sub;
-    }
+    tagTXTLAYOUT* AddSubLayout() { return ::AddSubLayout(box()); }
 
     static constexpr const char* kScene = "G 0 0 0 \"BG\\\\room\"\n~ 0\n";
     static constexpr const char* kNames = ". b:18 \"data\\\\NAMES.mbf\"\n";

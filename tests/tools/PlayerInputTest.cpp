@@ -178,7 +178,11 @@ TEST(PlayerInput, WhatAPressMeansInEachSituation) {
          {},
          -1,
          0},
-        {"screen effect: nothing", "1:click", [](TScnPlay& p) { p.State = 17; }, {}, 17},
+        {"screen effect: nothing",
+         "1:click",
+         [](TScnPlay& p) { p.CmdScreenEffect(0); }, // a quake, longer than the frame
+         {},
+         17},
         {"window hidden by the user, left: the window comes back, nothing else",
          "1:click",
          [](TScnPlay& p) { p.HiddenByUser = 1; },
