@@ -59,6 +59,7 @@ class TDIBUnit;
 class TMBF;
 struct tagTXTLAYOUT;
 struct tagSBUTTON;
+struct TTextToken;
 
 // One entry of the call stack: where a call returns to. The position is an
 // offset from the start of the scenario, never an address, because returning
@@ -622,6 +623,9 @@ private:
     // wait marks, and the end of a page wait.
     int32_t ChosenCharDelay() const;
     bool TypeMarker(char marker, tagMSGWINDOW& w, tagTXTLAYOUT& layout, bool& messageEnd);
+    // What typing and typesetting draw alike: characters and link words.
+    // True for a double-byte character.
+    bool PutTextToken(tagTXTLAYOUT& layout, const TTextToken& token, bool typing);
     void StartMark(SOANM& mark, TPlayTypewriter::TMarkPos at);
     void StepMark(SOANM& mark);
     void StopMark(SOANM* mark);

@@ -89,22 +89,10 @@ void TScnPlay::StepTypewriter() {
         case TTextToken::TKind::Marker:
             more = !TypeMarker(t.Marker, *w, *layout, messageEnd);
             break;
-        case TTextToken::TKind::LinkStart:
-            BeginLinkWord(layout);
-            break;
-        case TTextToken::TKind::LinkEnd:
-            layout->TextColor = static_cast<int16_t>(Typewriter.TextColor);
-            EndLinkWord(layout, true);
-            break;
-        case TTextToken::TKind::Wide:
-            Box->PutChar(layout, t.Code);
-            CaptureLinkWordChar(t.Code);
-            --budget;
-            break;
-        case TTextToken::TKind::Narrow:
-            Box->PutChar(layout, t.Code);
-            break;
-        case TTextToken::TKind::Dropped:
+        default:
+            // Only double-byte characters count against the budget.
+            if (PutTextToken(*layout, t, true))
+                --budget;
             break;
         }
     }
@@ -147,6 +135,29 @@ bool TScnPlay::TypeMarker(char marker, tagMSGWINDOW& w, tagTXTLAYOUT& layout, bo
     }
 }
 
+bool TScnPlay::PutTextToken(tagTXTLAYOUT& layout, const TTextToken& t, bool typing) {
+    switch (t.Kind) {
+    case TTextToken::TKind::LinkStart:
+        BeginLinkWord(&layout);
+        return false;
+    case TTextToken::TKind::LinkEnd:
+        // Typed text goes back to the message's colour, typeset text to 15.
+        layout.TextColor = static_cast<int16_t>(typing ? Typewriter.TextColor
+                                                       : TPlayTypewriter::kDefaultTextColor);
+        EndLinkWord(&layout, typing);
+        return false;
+    case TTextToken::TKind::Wide:
+        Box->PutChar(&layout, t.Code);
+        CaptureLinkWordChar(t.Code);
+        return true;
+    case TTextToken::TKind::Narrow:
+        Box->PutChar(&layout, t.Code);
+        return false;
+    default:
+        return false;
+    }
+}
+
 void TScnPlay::FlushMessage() {
     if (State != kStateTypewriter)
         return;
@@ -182,22 +193,8 @@ void TScnPlay::TypesetText(tagTXTLAYOUT* layout) {
                 more = false;
             }
             break;
-        case TTextToken::TKind::LinkStart:
-            layout->TextColor = 5;
-            BeginLinkWord(layout);
-            break;
-        case TTextToken::TKind::LinkEnd:
-            layout->TextColor = TPlayTypewriter::kDefaultTextColor;
-            EndLinkWord(layout, false);
-            break;
-        case TTextToken::TKind::Wide:
-            Box->PutChar(layout, t.Code);
-            CaptureLinkWordChar(t.Code);
-            break;
-        case TTextToken::TKind::Narrow:
-            Box->PutChar(layout, t.Code);
-            break;
-        case TTextToken::TKind::Dropped:
+        default:
+            PutTextToken(*layout, t, false);
             break;
         }
     }
