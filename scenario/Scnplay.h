@@ -59,6 +59,7 @@ class TDIBUnit;
 class TMBF;
 struct tagTXTLAYOUT;
 struct tagSBUTTON;
+struct TTextToken;
 
 // One entry of the call stack: where a call returns to. The position is an
 // offset from the start of the scenario, never an address, because returning
@@ -205,7 +206,16 @@ public:
     std::string GetLayoutName() const;
 
     // ---- Typewriter, waits, skip and auto mode (Scnplay_Typewriter.cpp)
+    // State 2: types the next character of the line (the rest of it, up to
+    // 256 double-byte characters, without delay or while skipping) and
+    // stops at its end or at a marker.
     void StepTypewriter();
+    // In state 2: the rest of the line on the screen at once.
+    void FlushMessage();
+    // Where the line mark goes: after the last character, or at the start
+    // of the next row when the line is full.
+    TPlayTypewriter::TMarkPos GetWaitIconPos(const tagTXTLAYOUT* layout) const;
+    void AnimateLipSync();
     // Draws the rest of the layout's line at once, from its text position.
     void TypesetText(tagTXTLAYOUT* layout);
     // Draws the double-byte characters of text up to "/" or its end at the
@@ -646,6 +656,21 @@ private:
     // Script menus (Scnplay_Menus.cpp): a chosen item's name is where the
     // script goes on; the interpreter takes over there.
     void FollowMenuChoice(std::string target);
+
+    // Typewriter (Scnplay_Typewriter.cpp): the delay by auto mode, the
+    // markers that stop a typed line (false: the marker is dropped), the
+    // wait marks, and the end of a page wait.
+    int32_t ChosenCharDelay() const;
+    bool TypeMarker(char marker, tagMSGWINDOW& w, tagTXTLAYOUT& layout, bool& messageEnd);
+    // What typing and typesetting draw alike: characters and link words.
+    // True for a double-byte character.
+    bool PutTextToken(tagTXTLAYOUT& layout, const TTextToken& token, bool typing);
+    void StartMark(SOANM& mark, TPlayTypewriter::TMarkPos at);
+    void StepMark(SOANM& mark);
+    void StopMark(SOANM* mark);
+    void PrepareMark(std::unique_ptr<SOANM>& mark, const std::string& name);
+    void ClearEndedPage();
+    void EndPageWait();
 
     // Input (Scnplay_Input.cpp): what a move and a press mean in the
     // history view, over the script menus and elsewhere.

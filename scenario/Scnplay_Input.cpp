@@ -304,8 +304,9 @@ void TScnPlay::HighlightLinkWord() {}
 // kept screen put back.
 void TScnPlay::UnhighlightLinkWord() {}
 
-// The capture of a word being typed and the kept screen of the underline
-// are dropped with the words when they are built.
+// The kept screen of the underline is dropped with the words when it is
+// built. A word still being typed goes too: its "]" must not add it later.
 void TScnPlay::ClearLinkWords() {
     Input.ClearLinkWords();
+    Typewriter.LinkWord.Stop();
 }
