@@ -154,6 +154,7 @@ void TScnPlay::CloseBacklog() {
     if (BacklogOpen && Box && MsgUnit)
         Box->Draw(nullptr, MsgUnit, 0, 0);
     BacklogOpen = 0;
+    Backlog.HistoryLayout = nullptr; // the layouts may be made anew before the next view
     Backlog.VoiceFrameCount = 0;
     Backlog.HoveredVoiceFrame = -1;
     SetSuspend(false);

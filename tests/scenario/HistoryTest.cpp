@@ -41,20 +41,7 @@ constexpr TColour kBlue{255, 0, 0};
 constexpr TColour kCyan{255, 255, 0};
 
 TPicture Solid(int32_t w, int32_t h, TColour c, int16_t x = 0, int16_t y = 0) {
-    TPicture p;
-    p.Width = w;
-    p.Height = h;
-    p.Pixels.assign(static_cast<size_t>(p.Stride()) * h, 0);
-    for (int32_t row = 0; row < h; ++row)
-        for (int32_t col = 0; col < w; ++col) {
-            uint8_t* px = p.Pixel(col, row);
-            px[0] = c.B;
-            px[1] = c.G;
-            px[2] = c.R;
-        }
-    p.X = x;
-    p.Y = y;
-    return p;
+    return SolidPicture(w, h, c.B, c.G, c.R, x, y);
 }
 
 std::string Sjis(const std::string& utf8) {
@@ -73,10 +60,8 @@ std::vector<uint8_t> VoiceBytes(uint8_t character, int32_t size, int32_t offset)
     return v;
 }
 
-// The scroll bar: down arrow (item 0) at the bottom, up arrow (item 1) at
-// the top, the slider (item 2) running from y 40 to y 528.
-const TRect kDownArrow{760, 568, 784, 592};
-const TRect kUpArrow{760, 8, 784, 32};
+// The scroll bar at x 760-783: down arrow (item 0) at y 568, up arrow
+// (item 1) at y 8, the slider (item 2) running from y 40 to y 528.
 constexpr int32_t kTrackTop = 40;
 constexpr int32_t kTrackBottom = 528;
 
@@ -168,14 +153,18 @@ protected:
         return {};
     }
     static TRgbImage Part(const TRgbImage& whole, const TRect& r) {
-        TRgbImage img;
-        img.Width = r.Right - r.Left;
-        img.Height = r.Bottom - r.Top;
-        for (int32_t y = r.Top; y < r.Bottom; ++y) {
-            const auto row = whole.Pixels.begin() + (size_t(y) * whole.Width + r.Left) * 3;
-            img.Pixels.insert(img.Pixels.end(), row, row + size_t(img.Width) * 3);
-        }
-        return img;
+        return CropImage(whole, r.Left, r.Top, r.Right, r.Bottom);
+    }
+    // Two blocks: a voiced speaker with two lines, a speaker without a voice
+    // with one, each closed by a page break.
+    void TwoBlocks() {
+        Speaker("ポム", VoiceBytes(3, 1000, 64));
+        Text("あいうえお");
+        Text("かきくけこ。");
+        Text("/");
+        Speaker("ミナ");
+        Text("さしすせそ");
+        Text("/");
     }
     std::vector<std::string> LinesOf(const std::string& kind) const {
         std::vector<std::string> out;
@@ -446,13 +435,7 @@ TEST_F(HistoryTest, AVoiceFrameLightsUpAndReplaysItsVoice) {
         onFrame = [&](int frame) {
             if (frame != 2)
                 return;
-            Speaker("ポム", VoiceBytes(3, 1000, 64));
-            Text("あいうえお");
-            Text("かきくけこ");
-            Text("/");
-            Speaker("ミナ");
-            Text("さしすせそ");
-            Text("/");
+            TwoBlocks();
             player().ToggleBacklog();
         };
         Start();
@@ -590,13 +573,7 @@ TEST_F(HistoryTest, AHistoryPageLooksAsItShould) {
     onFrame = [&](int frame) {
         if (frame != 2)
             return;
-        Speaker("ポム", VoiceBytes(3, 1000, 64));
-        Text("あいうえお");
-        Text("かきくけこ。");
-        Text("/");
-        Speaker("ミナ");
-        Text("さしすせそ");
-        Text("/");
+        TwoBlocks();
         Text("ASCII 123");
         player().ToggleBacklog();
     };
