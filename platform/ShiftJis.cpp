@@ -196,6 +196,18 @@ std::string AnsiUpperCase(std::string_view s) {
     return out;
 }
 
+size_t SjisPrefixLength(std::string_view s, size_t room) {
+    size_t n = 0;
+    while (n < s.size()) {
+        const bool pair = IsSjisLeadByte(static_cast<uint8_t>(s[n])) && n + 1 < s.size();
+        const size_t width = pair ? 2 : 1;
+        if (n + width > room)
+            break;
+        n += width;
+    }
+    return n;
+}
+
 size_t LastDelimiter(std::string_view delims, std::string_view s) {
     size_t found = std::string_view::npos;
     for (size_t i = 0; i < s.size();) {

@@ -32,6 +32,11 @@ inline bool AnsiSameText(std::string_view a, std::string_view b) {
 }
 std::string AnsiUpperCase(std::string_view s);
 
+// The length of the longest start of s of at most `room` bytes that does not
+// end between the two bytes of a character; a lead byte that ends s stands
+// alone.
+size_t SjisPrefixLength(std::string_view s, size_t room);
+
 // Index of the last byte of s that is one of delims and not the trail byte of
 // a double-byte character; npos when there is none.
 size_t LastDelimiter(std::string_view delims, std::string_view s);

@@ -242,19 +242,35 @@ public:
     void LoadCursor();
 
     // ---- Text history (Scnplay_Backlog.cpp)
+    // Nothing is recorded while the one-shot return hook is set.
     void AddBacklogText(const std::string& text);
     void AddBacklogName(const std::string& name);
     void ClearBacklog();
+    // Line n counted from the oldest held (past the newest: the newest);
+    // empty when the ring is empty.
+    std::span<const uint8_t> GetBacklogLine(int32_t n) const;
+    // The shell at start: the view's scroll bar, an image-bank menu of the
+    // system archive.
+    void CreateBacklogScrollBar(const std::string& path);
+    // The shell's history button: the view opens, or closes (at once with
+    // an empty ring, which gives the shell its closed notice).
+    void ToggleBacklog();
+    void OpenBacklog();
     void CloseBacklog();
     void DrawBacklogPage();
     // Lights the voice block under the point; true when a frame was drawn.
     bool BacklogHoverTest(int32_t x, int32_t y);
+    // The scroll bar's click: item 0 one line on, item 1 one line back.
+    void OnBacklogScroll(int item);
     // A left press in the view: the voice of the lit voice block plays
     // again.
     void ReplayBacklogVoice();
     // The shell's wheel steps.
     void WheelDown();
     void WheelUp();
+    // Before the shell covers the screen, and before a save: "Msg" keeps
+    // the screen, unless the user has hidden the window.
+    void SaveScreenToMsg();
 
     // ---- Select buttons and choices (Scnplay_Buttons.cpp)
     void CmdButton(const TScriptRecord& rec);

@@ -38,6 +38,21 @@ TPicture PatternPicture(int32_t width, int32_t height, int bits, uint8_t seed) {
     return p;
 }
 
+TPicture SolidPicture(int32_t width, int32_t height, uint8_t blue, uint8_t green, uint8_t red,
+                      int16_t x, int16_t y) {
+    TPicture p = Blank(width, height, 24);
+    for (int32_t row = 0; row < height; ++row)
+        for (int32_t col = 0; col < width; ++col) {
+            uint8_t* px = p.Pixel(col, row);
+            px[0] = blue;
+            px[1] = green;
+            px[2] = red;
+        }
+    p.X = x;
+    p.Y = y;
+    return p;
+}
+
 TPicture GradientPicture(int32_t width, int32_t height) {
     TPicture p = Blank(width, height, 24);
     for (int32_t y = 0; y < height; ++y)

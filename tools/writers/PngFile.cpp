@@ -93,6 +93,20 @@ bool WritePng(const std::string& path, const TRgbImage& image) {
     return bool(f);
 }
 
+TRgbImage CropImage(const TRgbImage& whole, int32_t left, int32_t top, int32_t right,
+                    int32_t bottom) {
+    TRgbImage part;
+    part.Width = right - left;
+    part.Height = bottom - top;
+    for (int32_t y = top; y < bottom; ++y) {
+        const auto row =
+            whole.Pixels.begin() +
+            static_cast<ptrdiff_t>((size_t(y) * size_t(whole.Width) + size_t(left)) * 3);
+        part.Pixels.insert(part.Pixels.end(), row, row + ptrdiff_t(part.Width) * 3);
+    }
+    return part;
+}
+
 bool ReadPng(const std::string& path, TRgbImage& image) {
     std::ifstream f(path, std::ios::binary);
     std::vector<uint8_t> d((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
