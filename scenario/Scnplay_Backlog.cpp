@@ -109,16 +109,10 @@ void TScnPlay::OpenBacklog() {
         return;
     const TRunMark run = MarkRun();
     SetSuspend(true);
-    // The line being typed goes on the screen whole first: one step of the
-    // typewriter without its delay.
-    if (State == kStateTypewriter) {
-        const int32_t delay = CharDelay;
-        CharDelay = 0;
-        StepTypewriter();
-        CharDelay = delay;
-        if (RunFateSince(run) != TRunFate::GoesOn)
-            return;
-    }
+    // The line being typed goes on the screen whole first.
+    FlushMessage();
+    if (RunFateSince(run) != TRunFate::GoesOn)
+        return;
     StopLineMark();
     StopPageMark();
 

@@ -166,6 +166,7 @@ void TScnPlay::FlushMessage() {
     StepTypewriter();
     CharDelay = delay;
 }
+
 void TScnPlay::TypesetText(tagTXTLAYOUT* layout) {
     if (!layout || !Box)
         return;
