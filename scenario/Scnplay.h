@@ -640,7 +640,7 @@ private:
     void DrawOverWork(const TDIBUnit* picture, int32_t x, int32_t y);
     TMBF* LiveBank(TMBF* bank) const;
     void DrawBankLook(const tagSBUTTON& button, int image);
-    void DrawButtonFocused(tagSBUTTON* button);
+    void DrawButtonLook(tagSBUTTON* button, bool focused);
     // Whether the point hits the button; a register selector keeps the part
     // found under it.
     bool HitsButton(tagSBUTTON& button, int32_t x, int32_t y);

@@ -344,50 +344,34 @@ void TScnPlay::DrawBankLook(const tagSBUTTON& button, int image) {
 }
 
 void TScnPlay::DrawButtonNormal(tagSBUTTON* button) {
+    DrawButtonLook(button, false);
+}
+
+void TScnPlay::DrawButtonLook(tagSBUTTON* button, bool focused) {
     if (!button || !Box)
         return;
     switch (button->Kind) {
     case tagSBUTTON::kText:
-        DrawOverWork(button->NormalImage.get(), button->X, button->Y);
+        DrawOverWork((focused ? button->FocusedImage : button->NormalImage).get(), button->X,
+                     button->Y);
         break;
     case tagSBUTTON::kPattern:
-        Box->DrawPattern(nullptr, button->Bundle.get(), 0, button->X, button->Y);
+        Box->DrawPattern(nullptr, button->Bundle.get(), focused ? 1 : 0, button->X, button->Y);
         Dirty = 1;
         break;
     case tagSBUTTON::kAnimation:
-        if (button->Animation && button->Animation->Sequence != 0)
-            PlaySequence(*button->Animation, 0);
-        break;
-    case tagSBUTTON::kBank:
-        DrawBankLook(*button, 1);
-        break;
-    default:
-        break;
-    }
-}
-
-void TScnPlay::DrawButtonFocused(tagSBUTTON* button) {
-    if (!Box)
-        return;
-    switch (button->Kind) {
-    case tagSBUTTON::kText:
-        DrawOverWork(button->FocusedImage.get(), button->X, button->Y);
-        break;
-    case tagSBUTTON::kPattern:
-        Box->DrawPattern(nullptr, button->Bundle.get(), 1, button->X, button->Y);
-        Dirty = 1;
-        break;
-    case tagSBUTTON::kAnimation:
-        if (button->Animation)
-            PlaySequence(*button->Animation, 1);
+        // The normal look lets sequence 0 run on where it stands.
+        if (button->Animation && (focused || button->Animation->Sequence != 0))
+            PlaySequence(*button->Animation, focused ? 1 : 0);
         break;
     case tagSBUTTON::kRegister:
         // The selector keeps the pattern it was named with; only the
-        // register learns the part.
-        Variables.ChangeRegister(button->Register, '=', static_cast<int16_t>(button->HotPart));
+        // register learns the part. Its normal look draws nothing.
+        if (focused)
+            Variables.ChangeRegister(button->Register, '=', static_cast<int16_t>(button->HotPart));
         break;
     case tagSBUTTON::kBank:
-        DrawBankLook(*button, 0);
+        DrawBankLook(*button, focused ? 0 : 1);
         break;
     default:
         break;
@@ -439,7 +423,7 @@ void TScnPlay::FocusButton(tagSBUTTON* button) {
         return;
     UnfocusButton();
     Buttons.FocusedButton = Buttons.HighlightedButton = button;
-    DrawButtonFocused(button);
+    DrawButtonLook(button, true);
 }
 
 void TScnPlay::UnfocusButton() {

@@ -34,34 +34,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-struct TColour {
-    uint8_t B = 0, G = 0, R = 0;
-};
-
-// A picture of one colour at its drawing position; a 32-bit one carries the
-// alpha and an opaque white border of `border` pixels.
-TPicture Solid(int32_t w, int32_t h, TColour c, int bits, uint8_t alpha = 255, int16_t x = 0,
-               int16_t y = 0, int32_t border = 0) {
-    TPicture p;
-    p.Width = w;
-    p.Height = h;
-    p.Bits = bits;
-    p.Pixels.assign(static_cast<size_t>(p.Stride()) * h, 0);
-    for (int32_t row = 0; row < h; ++row)
-        for (int32_t col = 0; col < w; ++col) {
-            uint8_t* px = p.Pixel(col, row);
-            const bool edge =
-                col < border || row < border || col >= w - border || row >= h - border;
-            px[0] = edge ? 255 : c.B;
-            px[1] = edge ? 255 : c.G;
-            px[2] = edge ? 255 : c.R;
-            if (bits == 32)
-                px[3] = edge ? 255 : alpha;
-        }
-    p.X = x;
-    p.Y = y;
-    return p;
-}
+using TColour = TBgr;
 
 // An 8-bit cel wholly of palette index 1 in the colour.
 std::vector<uint8_t> SolidCel(int32_t size, TColour c) {
@@ -138,13 +111,13 @@ protected:
     ButtonsRunTest() {
         TArcWriter system;
         system.Add("DATA\\N_SEL.BMP",
-                   WriteBmp(Solid(kPanelW, kPanelH, {120, 40, 20}, 32, 160, 0, 0, 2)));
+                   WriteBmp(SolidPicture(kPanelW, kPanelH, {120, 40, 20}, 32, 160, 0, 0, 2)));
         system.Add("DATA\\F_SEL.BMP",
-                   WriteBmp(Solid(kPanelW, kPanelH, {20, 120, 230}, 32, 220, 0, 0, 2)));
+                   WriteBmp(SolidPicture(kPanelW, kPanelH, {20, 120, 230}, 32, 220, 0, 0, 2)));
         system.Add("DATA\\btn", ButtonBundle());
         TMbfWriter bank;
-        bank.Add("focus", WriteBmp(Solid(60, 30, {0, 200, 0}, 24, 255, 10, 10)));
-        bank.Add("normal", WriteBmp(Solid(60, 30, {200, 0, 0}, 24, 255, 10, 10)));
+        bank.Add("focus", WriteBmp(SolidPicture(60, 30, {0, 200, 0}, 24, 255, 10, 10)));
+        bank.Add("normal", WriteBmp(SolidPicture(60, 30, {200, 0, 0}, 24, 255, 10, 10)));
         system.Add("Data\\choice.mbf", bank.Build());
         EXPECT_TRUE(system.Write(dir.file("Pomu.arc")));
         TArcWriter pictures;
