@@ -3,6 +3,8 @@
 // region chosen last, and the link words of the page.
 #pragma once
 
+#include "resource/Dibunit.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -55,8 +57,11 @@ public:
 
     // The first link word under the point, or null.
     LINKWORDS* LinkWordAt(int32_t x, int32_t y) const;
+    // The words go, with the screen kept under the underline, which is not
+    // drawn back.
     void ClearLinkWords() {
         HotLinkWord = nullptr;
+        LinkWordBackup.reset();
         LinkWords.clear();
     }
 
@@ -71,6 +76,9 @@ public:
     // under the pointer (one of them, or null).
     std::vector<std::unique_ptr<LINKWORDS>> LinkWords;
     LINKWORDS* HotLinkWord = nullptr;
+    // The screen under the hot word's rectangle, at the rectangle's corner,
+    // while the word is underlined.
+    std::unique_ptr<TDIBUnit> LinkWordBackup;
 
 private:
     TPoint press_;

@@ -54,6 +54,7 @@
 #include <type_traits>
 #include <vector>
 
+class TBal;
 class TDIBBox;
 class TDIBUnit;
 class TMBF;
@@ -278,7 +279,14 @@ public:
     void CmdRegisterButton(const TScriptRecord& rec);
     void WaitButtonAnimation();
     void ResetButtonLayout();
+    // Erases the buttons from the screen and frees them; the choice texts
+    // go with them.
     void ClearSelectButtons();
+    // Frees the buttons without drawing; the choice texts stay.
+    void FreeSelectButtons();
+    // Takes the first button of that name off the screen and frees it.
+    void RemoveSelectButton(const std::string& name);
+    void DrawButtonNormal(tagSBUTTON* button);
     // Focuses the first button under the point, in list order, and says
     // whether one was hit (its hover hook may have kept the focus away);
     // with none hit, the focus goes.
@@ -687,6 +695,36 @@ private:
     void PrepareMark(std::unique_ptr<SOANM>& mark, const std::string& name);
     void ClearEndedPage();
     void EndPageWait();
+
+    // Select buttons (Scnplay_Buttons.cpp). Skip off and the window state
+    // told; false when a hook ended the run meanwhile.
+    bool SkipOffForButtons();
+    std::unique_ptr<tagSBUTTON> NewButton(int32_t kind, const std::string& image,
+                                          const TButtonRecord& r);
+    // The buttons of the "$" kinds; null, with nothing drawn, when what they
+    // show is missing.
+    std::unique_ptr<tagSBUTTON> MakeBankButton(const TButtonRecord& r);
+    std::unique_ptr<tagSBUTTON> MakeAnimatedButton(const TButtonRecord& r);
+    std::unique_ptr<tagSBUTTON> MakePatternButton(const TButtonRecord& r);
+    std::unique_ptr<tagSBUTTON> MakeTextPanel(const TButtonRecord& r);
+    // The bundle of that name, loaded from "DATA\" + name of the system
+    // archive when the screen manager does not hold it yet.
+    std::shared_ptr<TBal> LoadButtonBundle(const std::string& name);
+    // A copy of a frame picture with the text typed in on the layout's row
+    // 0, and one with the text drawn at the layout's position.
+    std::unique_ptr<TDIBUnit> PanelImage(const TDIBUnit& frame, tagTXTLAYOUT& layout,
+                                         const std::string& text, int32_t colour);
+    std::unique_ptr<TDIBUnit> ChoiceImage(tagTXTLAYOUT& layout, const std::string& text,
+                                          int32_t colour);
+    tagSBUTTON* AddButton(std::unique_ptr<tagSBUTTON> button);
+    void DrawOverWork(const TDIBUnit* picture, int32_t x, int32_t y);
+    TMBF* LiveBank(TMBF* bank) const;
+    void DrawBankLook(const tagSBUTTON& button, int image);
+    void DrawButtonLook(tagSBUTTON* button, bool focused);
+    // Whether the point hits the button; a register selector keeps the part
+    // found under it.
+    bool HitsButton(tagSBUTTON& button, int32_t x, int32_t y);
+    void DeleteButtonBank(tagSBUTTON& button);
 
     // Input (Scnplay_Input.cpp): what a move and a press mean in the
     // history view, over the script menus and elsewhere.

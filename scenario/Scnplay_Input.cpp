@@ -5,12 +5,16 @@
 #include "scenario/Scnplay.h"
 
 #include "platform/Events.h"
+#include "screen/Dibbox.h"
 #include "screen/Txtlayout.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr uint16_t kNumpad2 = VK_NUMPAD0 + 2;
 constexpr uint16_t kNumpad8 = VK_NUMPAD0 + 8;
+constexpr uint32_t kLinkWordLineColour = 0xffff00; // 0x00RRGGBB: yellow
 
 TMouseButton MenuButton(uint8_t button) {
     switch (button) {
@@ -296,16 +300,47 @@ void TScnPlay::HoverLinkWords(int32_t x, int32_t y) {
     HighlightLinkWord();
 }
 
-// Empty until the link-word highlight is built, with the select buttons: the
-// hot word underlined, the screen under the line kept.
-void TScnPlay::HighlightLinkWord() {}
+// The hot word is underlined in yellow; the screen under its rectangle is
+// kept to put back. A word that wrapped onto the next row ends left of where
+// it began: its rectangle is empty and it is not underlined.
+void TScnPlay::HighlightLinkWord() {
+    const LINKWORDS* word = Input.HotLinkWord;
+    if (!word || !Box)
+        return;
+    Input.LinkWordBackup.reset();
+    const int64_t width = int64_t{word->Right} - word->Left + 1;
+    const int64_t height = int64_t{word->Bottom} - word->Top + 1;
+    if (width < 1 || height < 1 || width > ScreenWidth || height > ScreenHeight)
+        return;
+    auto backup = std::make_unique<TDIBUnit>();
+    backup->CreateBlank(static_cast<int32_t>(width), static_cast<int32_t>(height), 24);
+    if (!backup->Bits)
+        return;
+    backup->X = word->Left;
+    backup->Y = word->Top;
+    Box->GrabRect(backup.get(), nullptr, {word->Left, word->Top, word->Right, word->Bottom});
+    Input.LinkWordBackup = std::move(backup);
+    // The line is cut where the screen ends.
+    const int64_t left = std::max<int64_t>(word->Left, 0);
+    const int64_t right = std::min<int64_t>(int64_t{word->Left} + width, ScreenWidth);
+    if (right > left)
+        Box->DrawHLine(nullptr, static_cast<int32_t>(left), word->Bottom,
+                       static_cast<int32_t>(right - left), kLinkWordLineColour);
+    Dirty = 1;
+}
 
-// Empty until the link-word highlight is built, with the select buttons: the
-// kept screen put back.
-void TScnPlay::UnhighlightLinkWord() {}
+void TScnPlay::UnhighlightLinkWord() {
+    if (Input.HotLinkWord && Input.LinkWordBackup && Box) {
+        const TDIBUnit* backup = Input.LinkWordBackup.get();
+        Box->Draw(nullptr, backup, backup->X, backup->Y);
+        Dirty = 1;
+    }
+    Input.LinkWordBackup.reset();
+    Input.HotLinkWord = nullptr;
+}
 
-// The kept screen of the underline is dropped with the words when it is
-// built. A word still being typed goes too: its "]" must not add it later.
+// The words and the kept screen of the underline go; so does the capture of
+// a word still being typed, whose "]" must not add it later.
 void TScnPlay::ClearLinkWords() {
     Input.ClearLinkWords();
     Typewriter.LinkWord.Stop();

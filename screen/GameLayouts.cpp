@@ -23,32 +23,41 @@ TDIBUnit* FindFrame(TDIBBox& box, TArcLoad* archive, const std::string& image) {
 
 } // namespace
 
+tagTXTLAYOUT* AddGameLayout(TDIBBox& box, TArcLoad* systemArchive, const std::string& face,
+                            const TGameLayoutRow& row) {
+    tagTXTLAYOUT* l = box.AddTextLayout();
+    l->Name = row.Name;
+    l->Font->Name = face;
+    l->Font->Height = -row.Height;
+    l->X = row.X;
+    l->Y = row.Y;
+    l->Columns = row.Columns;
+    l->Rows = row.Rows;
+    l->CharSpacing = row.CharSpacing;
+    l->LineSpacing = row.LineSpacing;
+    l->Alignment = row.Alignment;
+    l->ShadowColor = row.ShadowColor;
+    l->OutlineColor = row.OutlineColor;
+    if (row.FrameImage) {
+        l->Frame = FindFrame(box, systemArchive, row.FrameImage);
+        l->FrameX = row.FrameX;
+        l->FrameY = row.FrameY;
+    }
+    box.UpdateLayoutRect(l);
+    // The config screen's sample keeps its own font and renders each time.
+    if (l->Name != GameLayoutName::kConfig)
+        box.AttachFontCash(l, kGameGlyphCacheCapacity);
+    return l;
+}
+
 void CreateGameLayouts(TDIBBox& box, TArcLoad* systemArchive, const std::string& face) {
     box.Font->Name = face;
     box.Font->Height = kBoxFontHeight;
     box.CreateFontCash(kGameGlyphCacheCapacity);
-    for (const TGameLayoutRow& row : kGameLayoutRows) {
-        tagTXTLAYOUT* l = box.AddTextLayout();
-        l->Name = row.Name;
-        l->Font->Name = face;
-        l->Font->Height = -row.Height;
-        l->X = row.X;
-        l->Y = row.Y;
-        l->Columns = row.Columns;
-        l->Rows = row.Rows;
-        l->CharSpacing = row.CharSpacing;
-        l->LineSpacing = row.LineSpacing;
-        l->Alignment = row.Alignment;
-        l->ShadowColor = row.ShadowColor;
-        l->OutlineColor = row.OutlineColor;
-        if (row.FrameImage) {
-            l->Frame = FindFrame(box, systemArchive, row.FrameImage);
-            l->FrameX = row.FrameX;
-            l->FrameY = row.FrameY;
-        }
-        box.UpdateLayoutRect(l);
-        // The config screen's sample keeps its own font and renders each time.
-        if (l->Name != GameLayoutName::kConfig)
-            box.AttachFontCash(l, kGameGlyphCacheCapacity);
-    }
+    for (const TGameLayoutRow& row : kGameLayoutRows)
+        AddGameLayout(box, systemArchive, face, row);
+}
+
+std::string SelectLayoutName(int n) {
+    return "SELECT" + std::to_string(n);
 }

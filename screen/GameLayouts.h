@@ -12,6 +12,7 @@
 
 class TArcLoad;
 class TDIBBox;
+struct tagTXTLAYOUT;
 
 // Layout names, Shift-JIS.
 namespace GameLayoutName {
@@ -71,3 +72,13 @@ inline constexpr int kGameGlyphCacheCapacity = 1024;
 // frame. Every layout but the config screen's sample shares the glyph cache
 // of its face and height. systemArchive may be null.
 void CreateGameLayouts(TDIBBox& box, TArcLoad* systemArchive, const std::string& face);
+
+// One layout of a row, added as CreateGameLayouts adds each of the nine (its
+// frame found the same way, the glyph cache shared the same way).
+tagTXTLAYOUT* AddGameLayout(TDIBBox& box, TArcLoad* systemArchive, const std::string& face,
+                            const TGameLayoutRow& row);
+
+// The name of the layout of the n-th text choice ("?" records): "SELECT" and
+// n in decimal. The nine layouts hold none; data that offers text choices
+// adds them.
+std::string SelectLayoutName(int n);

@@ -41,7 +41,7 @@ constexpr TColour kBlue{255, 0, 0};
 constexpr TColour kCyan{255, 255, 0};
 
 TPicture Solid(int32_t w, int32_t h, TColour c, int16_t x = 0, int16_t y = 0) {
-    return SolidPicture(w, h, c.B, c.G, c.R, x, y);
+    return SolidPicture(w, h, {c.B, c.G, c.R}, 24, 255, x, y);
 }
 
 std::string Sjis(const std::string& utf8) {

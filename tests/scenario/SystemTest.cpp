@@ -241,7 +241,9 @@ TEST_F(SystemTest, EachSubCommandAnswersLoopOrAgain) {
     // A loop runs the next record in the same pass; again ends the pass and
     // the update runs the next one at once, which the wait counter (moved
     // once a pass) shows. Some sub-commands start a wait or end the run.
-    enum class TNext { Loop, Again, Waits, Ends };
+    // PassedWait: the wait's state was entered and, having nothing to wait
+    // for, left again in the same update.
+    enum class TNext { Loop, Again, Waits, PassedWait, Ends };
     struct Case {
         int sub;
         std::string operands;
@@ -297,7 +299,8 @@ TEST_F(SystemTest, EachSubCommandAnswersLoopOrAgain) {
         // Without a layer-0 picture the move ends on its first step, in the
         // pass after the record, and hands back the interpreter's state.
         {42, "0 0 0 0", TNext::Waits, TScnPlay::kStateInterpreter},
-        {43, "", TNext::Waits, TScnPlay::kStateButtonAnimation},
+        // No button was chosen: no animation to wait for.
+        {43, "", TNext::PassedWait, TScnPlay::kStateButtonAnimation},
         {44, "", TNext::Again},
         {200, "", TNext::Again},
         {255, "", TNext::Again},
@@ -321,6 +324,10 @@ TEST_F(SystemTest, EachSubCommandAnswersLoopOrAgain) {
         case TNext::Waits:
             EXPECT_EQ(commands, Strings{"before"});
             EXPECT_EQ(player.State, c.state);
+            break;
+        case TNext::PassedWait:
+            EXPECT_EQ(commands, Strings{"before"});
+            EXPECT_NE(player.State, c.state);
             break;
         case TNext::Ends:
             EXPECT_EQ(commands, Strings{"before"});

@@ -28,34 +28,7 @@
 
 namespace {
 
-struct TColour {
-    uint8_t B = 0, G = 0, R = 0;
-};
-
-// A picture of one colour at its drawing position; a 32-bit one carries
-// the alpha, with an opaque border of `border` pixels in white.
-TPicture Solid(int32_t w, int32_t h, TColour c, int bits, uint8_t alpha = 255, int16_t x = 0,
-               int16_t y = 0, int32_t border = 0) {
-    TPicture p;
-    p.Width = w;
-    p.Height = h;
-    p.Bits = bits;
-    p.Pixels.assign(static_cast<size_t>(p.Stride()) * h, 0);
-    for (int32_t row = 0; row < h; ++row)
-        for (int32_t col = 0; col < w; ++col) {
-            uint8_t* px = p.Pixel(col, row);
-            const bool edge =
-                col < border || row < border || col >= w - border || row >= h - border;
-            px[0] = edge ? 255 : c.B;
-            px[1] = edge ? 255 : c.G;
-            px[2] = edge ? 255 : c.R;
-            if (bits == 32)
-                px[3] = edge ? 255 : alpha;
-        }
-    p.X = x;
-    p.Y = y;
-    return p;
-}
+using TColour = TBgr;
 
 std::string Sjis(const std::string& utf8) {
     return Utf8ToSjis(utf8);
@@ -72,19 +45,23 @@ class WindowsTest : public ::testing::Test {
 protected:
     WindowsTest() {
         TArcWriter system;
-        system.Add("DATA\\MainWin.bmp", WriteBmp(Solid(798, 136, {90, 30, 20}, 32, 160, 0, 0, 2)));
-        system.Add("DATA\\NameWin.bmp", WriteBmp(Solid(170, 36, {30, 20, 120}, 32, 200, 0, 0, 1)));
-        system.Add("DATA\\N_SEL.BMP", WriteBmp(Solid(8, 8, {}, 32)));
-        system.Add("DATA\\F_SEL.BMP", WriteBmp(Solid(8, 8, {}, 32)));
+        system.Add("DATA\\MainWin.bmp",
+                   WriteBmp(SolidPicture(798, 136, {90, 30, 20}, 32, 160, 0, 0, 2)));
+        system.Add("DATA\\NameWin.bmp",
+                   WriteBmp(SolidPicture(170, 36, {30, 20, 120}, 32, 200, 0, 0, 1)));
+        system.Add("DATA\\N_SEL.BMP", WriteBmp(SolidPicture(8, 8, {}, 32)));
+        system.Add("DATA\\F_SEL.BMP", WriteBmp(SolidPicture(8, 8, {}, 32)));
         TMbfWriter names;
-        names.Add(Sjis("ポム"), WriteBmp(Solid(120, 30, {0, 160, 240}, 32, 220, 30, 430, 1)));
-        names.Add(Sjis("クリア"), WriteBmp(Solid(120, 30, {}, 32, 0, 30, 430)));
+        names.Add(Sjis("ポム"),
+                  WriteBmp(SolidPicture(120, 30, {0, 160, 240}, 32, 220, 30, 430, 1)));
+        names.Add(Sjis("クリア"), WriteBmp(SolidPicture(120, 30, {}, 32, 0, 30, 430)));
         system.Add("data\\NAMES.mbf", names.Build());
         EXPECT_TRUE(system.Write(dir.file("Pomu.arc")));
 
         TArcWriter pictures;
         pictures.Add("BG\\room", WriteBmp(GradientPicture(800, 600)));
-        pictures.Add("FACE\\girl", WriteBmp(Solid(48, 48, {40, 200, 60}, 24, 255, 200, 404)));
+        pictures.Add("FACE\\girl",
+                     WriteBmp(SolidPicture(48, 48, {40, 200, 60}, 24, 255, 200, 404)));
         EXPECT_TRUE(pictures.Write(dir.file("Pomu.BMX")));
     }
 

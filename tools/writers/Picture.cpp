@@ -21,6 +21,25 @@ TPicture Blank(int32_t width, int32_t height, int bits) {
 
 } // namespace
 
+TPicture SolidPicture(int32_t width, int32_t height, TBgr colour, int bits, uint8_t alpha,
+                      int16_t x, int16_t y, int32_t border) {
+    TPicture p = Blank(width, height, bits);
+    for (int32_t row = 0; row < height; ++row)
+        for (int32_t col = 0; col < width; ++col) {
+            uint8_t* px = p.Pixel(col, row);
+            const bool edge =
+                col < border || row < border || col >= width - border || row >= height - border;
+            px[0] = edge ? 255 : colour.B;
+            px[1] = edge ? 255 : colour.G;
+            px[2] = edge ? 255 : colour.R;
+            if (bits == 32)
+                px[3] = edge ? 255 : alpha;
+        }
+    p.X = x;
+    p.Y = y;
+    return p;
+}
+
 TPicture PatternPicture(int32_t width, int32_t height, int bits, uint8_t seed) {
     TPicture p = Blank(width, height, bits);
     for (int32_t y = 0; y < height; ++y)
@@ -35,21 +54,6 @@ TPicture PatternPicture(int32_t width, int32_t height, int bits, uint8_t seed) {
             p.Palette[i * 4 + 2] = static_cast<uint8_t>(i * 3 + seed);
         }
     }
-    return p;
-}
-
-TPicture SolidPicture(int32_t width, int32_t height, uint8_t blue, uint8_t green, uint8_t red,
-                      int16_t x, int16_t y) {
-    TPicture p = Blank(width, height, 24);
-    for (int32_t row = 0; row < height; ++row)
-        for (int32_t col = 0; col < width; ++col) {
-            uint8_t* px = p.Pixel(col, row);
-            px[0] = blue;
-            px[1] = green;
-            px[2] = red;
-        }
-    p.X = x;
-    p.Y = y;
     return p;
 }
 

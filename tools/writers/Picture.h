@@ -42,9 +42,15 @@ uint8_t PatternByte(int32_t x, int32_t y, int32_t b, uint8_t seed = 0);
 // one gets a 256-entry palette of its own.
 TPicture PatternPicture(int32_t width, int32_t height, int bits, uint8_t seed = 0);
 
-// A 24-bit picture of one colour at its drawing position (x, y).
-TPicture SolidPicture(int32_t width, int32_t height, uint8_t blue, uint8_t green, uint8_t red,
-                      int16_t x = 0, int16_t y = 0);
+// A colour as the pictures store it.
+struct TBgr {
+    uint8_t B = 0, G = 0, R = 0;
+};
+
+// A picture of one colour at its drawing position; a 32-bit one carries the
+// alpha, with an opaque white border of `border` pixels.
+TPicture SolidPicture(int32_t width, int32_t height, TBgr colour, int bits, uint8_t alpha = 255,
+                      int16_t x = 0, int16_t y = 0, int32_t border = 0);
 
 // A smooth picture (gentle gradients), which lossy encoders keep close.
 TPicture GradientPicture(int32_t width, int32_t height);
