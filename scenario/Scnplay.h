@@ -429,6 +429,8 @@ public:
     // when it cannot be read, is no sound image, or names a scenario the
     // archive lacks or a position outside one.
     bool LoadFromFile(const TNativePath& path);
+    // The same for the bytes of a file.
+    bool LoadFromImage(std::vector<uint8_t> bytes);
     // "Msg" reduced to the thumbnail's 160x120 pixels: 24-bit rows of 480
     // bytes, the bottom row first; zeros without a screen.
     std::vector<uint8_t> MakeThumbnail() const;

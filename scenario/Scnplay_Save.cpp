@@ -87,9 +87,8 @@ std::array<uint8_t, tagSAVEHEADER::kSummarySize> TScnPlay::MakeSummary() const {
     const int windows = std::clamp(PlayState.WindowCount, 0, tagPLAYSTATE::kWindowCount);
     if (windows == 0)
         return {};
-    const int index = PlayState.WindowIndex >= 0 && PlayState.WindowIndex < windows
-                          ? PlayState.WindowIndex
-                          : 0;
+    const int index =
+        PlayState.WindowIndex >= 0 && PlayState.WindowIndex < windows ? PlayState.WindowIndex : 0;
     return PageSummary(PlayState.Windows[static_cast<size_t>(index)]);
 }
 
@@ -158,14 +157,16 @@ bool TScnPlay::ImageFitsArchives(const tagSAVEIMAGE& image) {
 
 bool TScnPlay::LoadFromFile(const TNativePath& path) {
     std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path, tagSAVEIMAGE::kMaxSize);
-    if (!bytes)
-        return false;
-    const std::optional<tagSAVEIMAGE> image = ReadSaveImage(*bytes);
+    return bytes && LoadFromImage(std::move(*bytes));
+}
+
+bool TScnPlay::LoadFromImage(std::vector<uint8_t> bytes) {
+    const std::optional<tagSAVEIMAGE> image = ReadSaveImage(bytes);
     if (!image || !ImageFitsArchives(*image))
         return false;
 
     TearDownForLoad();
-    SaveImage = std::move(*bytes);
+    SaveImage = std::move(bytes);
     const TRunMark run = MarkRun();
 
     ChapterName = image->Header.ChapterName.Get();

@@ -56,7 +56,8 @@ void TDIBBox::ReduceBox(TDIBUnit* dst, const TDIBUnit* src) {
         uint8_t* out = dst->GetScanLine(y);
         for (int32_t x = 0; x < dst->Width; ++x) {
             const TSpan c = columns[static_cast<size_t>(x)];
-            const uint64_t n = static_cast<uint64_t>(c.End - c.First) * static_cast<uint64_t>(rows.End - rows.First);
+            const uint64_t n = static_cast<uint64_t>(c.End - c.First) *
+                               static_cast<uint64_t>(rows.End - rows.First);
             const uint64_t* sum = &sums[static_cast<size_t>(x) * 3];
             for (int k = 0; k < 3; ++k)
                 out[x * dbpp + k] = static_cast<uint8_t>((sum[k] + n / 2) / n);
