@@ -96,15 +96,18 @@ const char* CheckPlayState(const TByteView& v, size_t base) {
         return "part count out of range";
     if (buttons < 0 || buttons > tagPLAYSTATE::kButtonCount)
         return "button count out of range";
-    for (int i = 0; i < windows; ++i) {
+    for (int i = 0; i < tagPLAYSTATE::kWindowCount; ++i) {
         const size_t w = base + tagPLAYSTATE::kWindowsOffset + size_t(i) * tagMSGWINDOW::kSize;
         int32_t lines = 0, writePos = 0;
         v.I32(w + 36, lines);
         v.I32(w + 2156, writePos);
+        // Even a record not in use holds numbers a window could hold.
         if (writePos < 0 || writePos > tagMSGWINDOW::kLineStoreSize)
             return "write position out of range";
-        if (lines < 0)
+        if (lines < 0 || lines > tagMSGWINDOW::kLineStoreSize / 2)
             return "line count out of range";
+        if (i >= windows)
+            continue;
         // The records the count names lie in the written part of the store,
         // each with a length that moves on.
         const size_t store = w + 105;

@@ -324,6 +324,7 @@ void TScnPlay::RestoreWindows() {
         tagTXTLAYOUT* layout = BoxLayout(w.LayoutNumber);
         if (!layout)
             continue;
+        layout->Shown = 1;
         // Taken before the replay, which stores the page anew.
         const std::vector<TScriptRecord> lines = TPlayWindows::Lines(w);
         if (layout->Name == GameLayoutName::kNovel) {
@@ -380,6 +381,8 @@ bool TScnPlay::RestoreCurrentWindow() {
     }
     NovelMode = 0;
     WindowShown = 1;
+    // A framed window erases to the scene, as opening it makes it do.
+    Box->Background = BgUnit;
     const std::string speaker = CurrentWindow->SpeakerName.Get();
     layout->SpeakerName = speaker;
     if (TMBF* bank = NamePlateBank()) {

@@ -192,58 +192,88 @@ TEST_F(SaveImageTest, TheSlotFileHoldsEachPartAtItsOffset) {
 
 // ---- Round trip
 
+// The scene of kScene as a novel page, with a speaker line, waiting frames.
+const char* const kNovelScene = R"(scenario start
+& "第一章"
+G 0 0 0 "BG\\room"
+~ 0
+M 'x' 5
+F '+' 5
+R '=' 20 100
+L "ノベル"
+msgid d:1
+% "ポム"
+text "あいうえお"
+text "かきくけこ"
+C 10000
+@
+)";
+
 TEST_F(SaveImageTest, ALoadedGameShowsTheSavedScreenAndHoldsTheSavedState) {
-    TRgbImage saved;
-    std::vector<uint8_t> file;
-    bool loaded = false;
-    TGameSnapshot afterLoad;
-    std::vector<uint8_t> again;
-    auto runner = Runner(kScene, 30,
-                         {{8,
-                           [&](TScnRunner& r) {
-                               ASSERT_TRUE(r.Player().SaveToFile(Slot()));
-                               saved = r.BackBuffer();
-                               file = ReadWholeFile(Slot().str());
-                               r.Note("saved");
-                           }},
-                          {9, [](TScnRunner& r) { r.Player().StartScenario("other"); }},
-                          {20, [&](TScnRunner& r) {
-                               r.Note("loading");
-                               loaded = r.Player().LoadFromFile(Slot());
-                               afterLoad = Snapshot(r);
-                               r.Player().BuildSaveImage();
-                               again = r.Player().SaveImage;
-                           }}});
-    const TRunResult result = runner->Run();
-    ASSERT_TRUE(result.Ok);
-    ASSERT_TRUE(loaded);
-    ASSERT_EQ(file.size(), 113352u);
-    EXPECT_EQ(afterLoad.Screen, saved.Pixels) << "the screen as it was saved";
-    // The play state field by field: the record, the position, the variables.
-    EXPECT_EQ(afterLoad.PlayState,
-              std::vector<uint8_t>(file.begin() + kPlayState, file.begin() + kPosition));
-    EXPECT_EQ(afterLoad.Scenario, "start");
-    EXPECT_EQ(afterLoad.ScriptPos, I32At(file, kPosition + 128));
-    EXPECT_EQ(afterLoad.Chapter, Sjis("第一章"));
-    EXPECT_EQ(afterLoad.Registers[20], 100);
-    EXPECT_EQ(afterLoad.State, TScnPlay::kStatePageWait);
-    EXPECT_EQ(afterLoad.Running, 1);
-    EXPECT_EQ(afterLoad.Suspended, 0);
-    EXPECT_EQ(afterLoad.SaveImage, file);
-    EXPECT_EQ(runner->Player().IgnoreNextPress, 1) << "the click that chose the slot";
-    // Saving the loaded game gives the same file but for the thumbnail.
-    ASSERT_EQ(again.size(), file.size());
-    EXPECT_TRUE(std::equal(again.begin(), again.begin() + 392, file.begin()));
-    EXPECT_TRUE(std::equal(again.begin() + 392 + T, again.end(), file.begin() + 392 + T));
-    // The music of the loaded game plays again.
-    std::vector<std::string> sounds;
-    bool afterLoading = false;
-    for (const std::string& line : result.Lines) {
-        afterLoading = afterLoading || line.find(" loading") != std::string::npos;
-        if (afterLoading && line.find(" sound PlayMZS") != std::string::npos)
-            sounds.push_back(line.substr(line.find("sound")));
+    struct TScene {
+        const char* what;
+        std::string source;
+        int32_t state; // where the scene waits when it is saved
+    };
+    const std::string other =
+        std::string(kScene).substr(std::string(kScene).find("scenario other"));
+    for (const TScene& scene :
+         {TScene{"framed page", kScene, TScnPlay::kStatePageWait},
+          TScene{"novel page", kNovelScene + other, TScnPlay::kStateFrameWait}}) {
+        SCOPED_TRACE(scene.what);
+        TRgbImage saved;
+        std::vector<uint8_t> file;
+        bool loaded = false;
+        TGameSnapshot afterLoad;
+        std::vector<uint8_t> again;
+        auto runner = Runner(scene.source, 30,
+                             {{8,
+                               [&](TScnRunner& r) {
+                                   ASSERT_EQ(r.Player().State, scene.state);
+                                   ASSERT_TRUE(r.Player().SaveToFile(Slot()));
+                                   saved = r.BackBuffer();
+                                   file = ReadWholeFile(Slot().str());
+                               }},
+                              {9, [](TScnRunner& r) { r.Player().StartScenario("other"); }},
+                              {20, [&](TScnRunner& r) {
+                                   r.Note("loading");
+                                   loaded = r.Player().LoadFromFile(Slot());
+                                   afterLoad = Snapshot(r);
+                                   r.Player().BuildSaveImage();
+                                   again = r.Player().SaveImage;
+                               }}});
+        const TRunResult result = runner->Run();
+        ASSERT_TRUE(result.Ok);
+        ASSERT_TRUE(loaded);
+        ASSERT_EQ(file.size(), 113352u);
+        EXPECT_EQ(afterLoad.Screen, saved.Pixels) << "the screen as it was saved";
+        // The play state field by field: the record, the position, the
+        // variables.
+        EXPECT_EQ(afterLoad.PlayState,
+                  std::vector<uint8_t>(file.begin() + kPlayState, file.begin() + kPosition));
+        EXPECT_EQ(afterLoad.Scenario, "start");
+        EXPECT_EQ(afterLoad.ScriptPos, I32At(file, kPosition + 128));
+        EXPECT_EQ(afterLoad.Chapter, Sjis("第一章"));
+        EXPECT_EQ(afterLoad.Registers[20], 100);
+        EXPECT_EQ(afterLoad.State, scene.state);
+        EXPECT_EQ(afterLoad.Running, 1);
+        EXPECT_EQ(afterLoad.Suspended, 0);
+        EXPECT_EQ(afterLoad.SaveImage, file);
+        EXPECT_EQ(runner->Player().IgnoreNextPress, 1) << "the click that chose the slot";
+        // Saving the loaded game gives the same file but for the thumbnail.
+        ASSERT_EQ(again.size(), file.size());
+        EXPECT_TRUE(std::equal(again.begin(), again.begin() + 392, file.begin()));
+        EXPECT_TRUE(std::equal(again.begin() + 392 + T, again.end(), file.begin() + 392 + T));
+        // The music of the loaded game plays again.
+        std::vector<std::string> sounds;
+        bool afterLoading = false;
+        for (const std::string& line : result.Lines) {
+            afterLoading = afterLoading || line.find(" loading") != std::string::npos;
+            if (afterLoading && line.find(" sound PlayMZS") != std::string::npos)
+                sounds.push_back(line.substr(line.find("sound")));
+        }
+        EXPECT_EQ(sounds, std::vector<std::string>{"sound PlayMZS(5)"});
     }
-    EXPECT_EQ(sounds, std::vector<std::string>{"sound PlayMZS(5)"});
 }
 
 TEST_F(SaveImageTest, AGameWithoutMusicLoadsWithoutStartingAny) {
@@ -314,7 +344,7 @@ scenario idle
             after.push_back(line.substr(line.find(' ') + 1));
     }
     EXPECT_EQ(after, (std::vector<std::string>{"host-command SetDate", "host-command insub",
-                                         "host-command back", "end"}));
+                                               "host-command back", "end"}));
 }
 
 // ---- Refused files
@@ -349,6 +379,7 @@ TEST_F(SaveImageTest, AFileThatIsNoSoundImageLeavesTheRunningGameAsItWas) {
         {"negative write position", base().Window(0, 0, page).WindowLines(0, 0, -1).Build()},
         {"more lines than the page holds", base().Window(0, 0, page).WindowLines(0, 9, 5).Build()},
         {"hostile line count", base().Window(0, 0, page).WindowLines(0, 0x7fffffff, 5).Build()},
+        {"a window not in use with a hostile line count", base().WindowLines(3, 5000, 0).Build()},
         {"26 parts", base().PartCount(26).Build()},
         {"65 buttons", base().ButtonCount(65).Build()},
         {"backlog count past the ring", base().Backlog(300, 257).Build()},
