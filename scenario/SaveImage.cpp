@@ -40,37 +40,12 @@ void PutPosition(TByteWriter& w, const tagSAVEPOSITION& p) {
     PutI32(w, p.Offset);
 }
 
-// Reads fields in order from an offset of a block the caller checked to
-// hold them all.
-class TFieldReader {
-public:
-    TFieldReader(const TByteView& view, size_t off) : view_(view), off_(off) {}
-    template <size_t N> void Text(TFixedText<N>& t) { Raw(t.Bytes); }
-    template <size_t N> void Raw(std::array<uint8_t, N>& a) {
-        view_.Bytes(off_, a.data(), N);
-        off_ += N;
-    }
-    void I32(int32_t& v) {
-        view_.I32(off_, v);
-        off_ += 4;
-    }
-    void U8(uint8_t& v) {
-        view_.U8(off_, v);
-        off_ += 1;
-    }
-    size_t Offset() const { return off_; }
-
-private:
-    const TByteView& view_;
-    size_t off_;
-};
-
 template <size_t N> bool Terminated(const TFixedText<N>& t) {
     return std::find(t.Bytes.begin(), t.Bytes.end(), 0) != t.Bytes.end();
 }
 
-void ReadPosition(TFieldReader& r, tagSAVEPOSITION& p) {
-    r.Text(p.ScenarioName);
+void ReadPosition(TByteCursor& r, tagSAVEPOSITION& p) {
+    r.Bytes(p.ScenarioName.Bytes);
     r.I32(p.Offset);
 }
 
@@ -169,15 +144,15 @@ std::optional<tagSAVEIMAGE> ReadSaveImage(std::span<const uint8_t> bytes, std::s
     const TByteView v(bytes.data(), size);
 
     tagSAVEIMAGE image;
-    TFieldReader r(v, 0);
+    TByteCursor r(v, 0);
     tagSAVEHEADER& h = image.Header;
-    r.Raw(h.Magic);
+    r.Bytes(h.Magic);
     if (h.Magic != tagSAVEIMAGE::kMagic)
         return Refuse(why, "wrong magic");
     r.I32(h.ArchiveDate);
-    r.Text(h.ChapterName);
-    r.Raw(h.Summary);
-    r.Raw(h.Palette);
+    r.Bytes(h.ChapterName.Bytes);
+    r.Bytes(h.Summary);
+    r.Bytes(h.Palette);
     if (!Terminated(h.ChapterName))
         return Refuse(why, "chapter name without terminator");
 
@@ -205,7 +180,7 @@ std::optional<tagSAVEIMAGE> ReadSaveImage(std::span<const uint8_t> bytes, std::s
     ReadPlayState(bytes.data() + tagSAVEIMAGE::kPlayStateOffset, tagPLAYSTATE::kSize,
                   image.PlayState);
 
-    TFieldReader pos(v, tagSAVEIMAGE::kPositionOffset);
+    TByteCursor pos(v, tagSAVEIMAGE::kPositionOffset);
     ReadPosition(pos, image.Position);
     if (!Terminated(image.Position.ScenarioName) || image.Position.ScenarioName.Empty())
         return Refuse(why, "no scenario name");
@@ -220,9 +195,9 @@ std::optional<tagSAVEIMAGE> ReadSaveImage(std::span<const uint8_t> bytes, std::s
             return Refuse(why, "return position out of range");
     }
     tagSAVEMENU& m = image.Menu;
-    pos.Text(m.Name);
+    pos.Bytes(m.Name.Bytes);
     pos.U8(m.Shown);
-    pos.Raw(m.Reserved);
+    pos.Bytes(m.Reserved);
     pos.I32(m.PointerX);
     pos.I32(m.PointerY);
     if (!Terminated(m.Name))
