@@ -44,6 +44,19 @@ std::string TextAt(const std::vector<uint8_t>& b, size_t at) {
     return std::string(reinterpret_cast<const char*>(b.data() + at));
 }
 
+// The rounded mean blue, green and red of the 5x5 block at (x, y).
+std::vector<uint8_t> BlockMean(const TDIBUnit& unit, int32_t x, int32_t y) {
+    std::vector<uint8_t> mean;
+    for (int b = 0; b < 3; ++b) {
+        uint32_t sum = 0;
+        for (int32_t dy = 0; dy < 5; ++dy)
+            for (int32_t dx = 0; dx < 5; ++dx)
+                sum += TDIBBox::PixelAddress(&unit, x + dx, y + dy)[b];
+        mean.push_back(static_cast<uint8_t>((sum + 12) / 25));
+    }
+    return mean;
+}
+
 // The file's layout as the save/load screen reads it: T is the thumbnail.
 constexpr size_t T = 57600;
 constexpr size_t kRegisters = 392 + T;
@@ -154,6 +167,7 @@ TEST_F(SaveImageTest, TheSlotFileHoldsEachPartAtItsOffset) {
     std::vector<uint8_t> file;
     int32_t scriptPos = 0;
     std::vector<uint8_t> lineStore;
+    std::vector<std::vector<uint8_t>> corners;
     auto runner =
         Runner(kScene, 10, {{8, [&](TScnRunner& r) {
                                  ASSERT_EQ(r.Player().State, TScnPlay::kStatePageWait);
@@ -162,9 +176,18 @@ TEST_F(SaveImageTest, TheSlotFileHoldsEachPartAtItsOffset) {
                                  const tagMSGWINDOW& w = *r.Player().CurrentWindow;
                                  lineStore.assign(w.LineStore.begin(), w.LineStore.begin() + 254);
                                  file = ReadWholeFile(Slot().str());
+                                 corners = {BlockMean(*r.Player().MsgUnit, 0, 595),
+                                            BlockMean(*r.Player().MsgUnit, 795, 0)};
                              }}});
     ASSERT_TRUE(runner->Run().Ok);
     ASSERT_EQ(file.size(), 113352u) << "no call level";
+    // The thumbnail: "Msg" by 5x5 blocks, the bottom row first.
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + 392, file.begin() + 395), corners[0])
+        << "bottom left";
+    const size_t topRight = 392 + 119 * 480 + 159 * 3;
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + topRight, file.begin() + topRight + 3),
+              corners[1])
+        << "top right";
     EXPECT_EQ(file, runner->Player().SaveImage);
     EXPECT_EQ(TextAt(file, 0).substr(0, 4), "PMS2");
     EXPECT_EQ(I32At(file, 4), runner->Player().ScenarioArchive->ArchiveDate);
