@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -96,6 +97,35 @@ public:
 private:
     const uint8_t* data_ = nullptr;
     size_t size_ = 0;
+};
+
+// Reads the fields of a record one after another from an offset of a view;
+// a read that would leave the view leaves its output untouched (callers
+// check once that the whole record is there).
+class TByteCursor {
+public:
+    TByteCursor(const TByteView& view, size_t offset) : view_(view), off_(offset) {}
+    template <size_t N> void Bytes(std::array<uint8_t, N>& out) {
+        view_.Bytes(off_, out.data(), N);
+        off_ += N;
+    }
+    void U8(uint8_t& out) {
+        view_.U8(off_, out);
+        off_ += 1;
+    }
+    void I16(int16_t& out) {
+        view_.I16(off_, out);
+        off_ += 2;
+    }
+    void I32(int32_t& out) {
+        view_.I32(off_, out);
+        off_ += 4;
+    }
+    size_t Offset() const { return off_; }
+
+private:
+    const TByteView& view_;
+    size_t off_;
 };
 
 // Appends little-endian fields to a growing block.

@@ -18,38 +18,6 @@ void PutI32(TByteWriter& w, int32_t v) {
     w.U32(static_cast<uint32_t>(v));
 }
 
-// Reads the fields of one record in order from a start offset; every read is
-// inside the view, which the caller checked to hold the whole record.
-class TFieldReader {
-public:
-    TFieldReader(const TByteView& view, size_t off) : view_(view), off_(off) {}
-    template <size_t N> void Text(TFixedText<N>& t) {
-        view_.Bytes(off_, t.Bytes.data(), N);
-        off_ += N;
-    }
-    void I16(int16_t& v) {
-        view_.I16(off_, v);
-        off_ += 2;
-    }
-    void I32(int32_t& v) {
-        view_.I32(off_, v);
-        off_ += 4;
-    }
-    void U8(uint8_t& v) {
-        view_.U8(off_, v);
-        off_ += 1;
-    }
-    template <size_t N> void Raw(std::array<uint8_t, N>& a) {
-        view_.Bytes(off_, a.data(), N);
-        off_ += N;
-    }
-    size_t Offset() const { return off_; }
-
-private:
-    const TByteView& view_;
-    size_t off_;
-};
-
 } // namespace
 
 std::vector<uint8_t> WritePlayState(const tagPLAYSTATE& ps) {
@@ -98,13 +66,13 @@ bool ReadPlayState(const uint8_t* data, size_t size, tagPLAYSTATE& out) {
     if (!view.Fits(0, tagPLAYSTATE::kSize))
         return false;
     tagPLAYSTATE ps;
-    TFieldReader r(view, 0);
+    TByteCursor r(view, 0);
     for (int32_t* v :
          {&ps.WindowIndex, &ps.SavedState, &ps.LayerSwapCount, &ps.WindowCount, &ps.PartCount,
           &ps.AnimationCount, &ps.ButtonCount, &ps.CallDepth, &ps.SystemValue})
         r.I32(*v);
     for (tagLAYERREC& l : ps.Layers) {
-        r.Text(l.Name);
+        r.Bytes(l.Name.Bytes);
         r.I16(l.State);
         r.I16(l.X);
         r.I16(l.Y);
@@ -112,29 +80,29 @@ bool ReadPlayState(const uint8_t* data, size_t size, tagPLAYSTATE& out) {
     for (tagMSGWINDOW& m : ps.Windows) {
         r.I16(m.LayoutNumber);
         r.I16(m.Index);
-        r.Text(m.FaceName);
+        r.Bytes(m.FaceName.Bytes);
         r.I32(m.Flags);
         r.I32(m.LineCount);
         r.U8(m.NoWait);
-        r.Text(m.SpeakerName);
-        r.Raw(m.LineStore);
+        r.Bytes(m.SpeakerName.Bytes);
+        r.Bytes(m.LineStore);
         r.I32(m.WritePos);
         // A record is at least two bytes, so no more than half the store.
         m.LineCount = std::clamp(m.LineCount, 0, tagMSGWINDOW::kLineStoreSize / 2);
         m.WritePos = std::clamp(m.WritePos, 0, tagMSGWINDOW::kLineStoreSize);
     }
     for (tagPARTREC& p : ps.Parts) {
-        r.Text(p.BankName);
-        r.Text(p.PartName);
+        r.Bytes(p.BankName.Bytes);
+        r.Bytes(p.PartName.Bytes);
         r.I16(p.Reserved1);
         r.I16(p.Reserved2);
         r.I16(p.Kind);
     }
-    r.Raw(ps.Reserved);
+    r.Bytes(ps.Reserved);
     for (tagSBUTTONREC& b : ps.Buttons) {
-        r.Text(b.ImageName);
-        r.Text(b.Name);
-        r.Text(b.Target);
+        r.Bytes(b.ImageName.Bytes);
+        r.Bytes(b.Name.Bytes);
+        r.Bytes(b.Target.Bytes);
         for (int16_t* v : {&b.X, &b.Y, &b.Left, &b.Top, &b.Right, &b.Bottom, &b.Kind})
             r.I16(*v);
     }

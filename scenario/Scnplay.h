@@ -26,10 +26,12 @@
 //   Scnplay_Sound.cpp        music, sound effects, voices
 //   Scnplay_System.cpp       system sub-commands
 //   Scnplay_Menus.cpp        menu factory and script menus
+//   Scnplay_Save.cpp         the save image: saving and loading a game
 #pragma once
 
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/NativePath.h"
 #include "resource/Arcload.h"
 #include "scenario/PlayBacklog.h"
 #include "scenario/PlayButtons.h"
@@ -44,6 +46,7 @@
 #include "scenario/PlayVariables.h"
 #include "scenario/PlayWindows.h"
 #include "scenario/Playstate.h"
+#include "scenario/SaveImage.h"
 #include "scenario/ScriptRecords.h"
 
 #include <cstdint>
@@ -354,8 +357,9 @@ public:
     void AnimateAll();
     void FreeAnimations();
     // The state a loaded save image resumes in: its saved state, except that
-    // a picture move, strip reveal or frame animation, whose values no save
-    // image keeps, resumes with the interpreter.
+    // the states whose working data no save image keeps (the typewriter's
+    // line, a transition, a picture move, the script timer, a strip reveal,
+    // a frame animation, a screen effect) resume with the interpreter.
     static int32_t ResumedState(int32_t savedState);
 
     // ---- Transitions (Scnplay_Transitions.cpp; the effects in
@@ -480,6 +484,37 @@ public:
     void SwitchMenuItemsOff(const TMenuItemsRecord& items);
     void DisableMenuItem(const std::string& item);
     void DrawMenuPart(const std::string& part);
+
+    // ---- Save image (Scnplay_Save.cpp)
+    // Builds the image and puts it over the slot file whole or not at all (a
+    // temporary file beside it, synced, renamed over it); false, the old
+    // slot as it was, when it cannot be written. summary: the caller's own
+    // text for the head, or null for the one made from the screen.
+    bool SaveToFile(const TNativePath& path, const std::string* summary = nullptr);
+    // The image of the play state now into SaveImage.
+    void BuildSaveImage(const std::string* summary = nullptr);
+    // Reads an image and rebuilds the player from it. The whole file is
+    // checked before anything goes: false, the game running on as it was,
+    // when it cannot be read, is no sound image, or names a scenario the
+    // archive lacks or a position outside one.
+    bool LoadFromFile(const TNativePath& path);
+    // The same for the bytes of a file.
+    bool LoadFromImage(std::vector<uint8_t> bytes);
+    // "Msg" reduced to the thumbnail's 160x120 pixels: 24-bit rows of 480
+    // bytes, the bottom row first; zeros without a screen.
+    std::vector<uint8_t> MakeThumbnail() const;
+    // What saving and loading need of other topics, built with them:
+    // the rest of a line being typed put on the screen at once;
+    void FlushMessage();
+    // the select buttons alive now;
+    int32_t LiveButtonCount() const;
+    // the select buttons made again from the play state's button records,
+    // each drawn in the look its creation drew ('M': image 1 of its bank);
+    void RebuildSelectButtons();
+    // the record of the open script menu (zero without one), and the script
+    // menu made again from such a record.
+    tagSAVEMENU ScriptMenuRecord() const;
+    void RestoreScriptMenu(const tagSAVEMENU& record);
 
     // ---- Run state
     uint8_t Suspended = 0;
@@ -788,6 +823,21 @@ private:
     void CopyWorkArea(int32_t x, int32_t y, int32_t width, int32_t height);
     void BlendOnScreen(const TDIBUnit* over, const TDIBUnit* under, int32_t opacity);
     void StretchWorkCentre(TDIBUnit* dst, int32_t value);
+
+    // Loading a save image (Scnplay_Save.cpp): what a file must hold before
+    // anything is torn down, the tear-down, and the steps of the rebuild.
+    // The steps say false when a hook ended or restarted the run meanwhile.
+    bool ScenarioHolds(const std::string& name, int32_t offset);
+    bool ImageFitsArchives(const tagSAVEIMAGE& image);
+    void TearDownForLoad();
+    bool RestorePosition(const tagSAVEIMAGE& image);
+    void RestoreLayers();
+    void RestoreWindows();
+    bool RestoreCurrentWindow();
+    void RestoreParts();
+    std::array<uint8_t, tagSAVEHEADER::kSummarySize> MakeSummary() const;
+    // What the chapter layout's cursor was started on: it keeps pointing here.
+    std::array<char, 128> chapterLayoutText_{};
 
     // What the player needs of the screen manager (Scnplay_Screen.cpp).
     tagTXTLAYOUT* BoxDefaultLayout();

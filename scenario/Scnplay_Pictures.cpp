@@ -296,10 +296,18 @@ void TScnPlay::StepPictureMove() {
 }
 
 int32_t TScnPlay::ResumedState(int32_t savedState) {
-    if (savedState == kStatePictureMove || savedState == kStateStripReveal ||
-        savedState == kStateTx0Animation)
+    switch (savedState) {
+    case kStateTypewriter:
+    case kStateTransition:
+    case kStatePictureMove:
+    case kStateTimerWait:
+    case kStateStripReveal:
+    case kStateTx0Animation:
+    case kStateScreenEffect:
         return kStateInterpreter;
-    return savedState;
+    default:
+        return savedState;
+    }
 }
 
 // ---- The scene

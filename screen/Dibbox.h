@@ -2,7 +2,7 @@
 // rectangle, the images registered with it, the multiply table every blend
 // uses and the 16-colour text palette. One class over several files, by topic:
 // Dibbox.cpp (core), Dibbox_Copy.cpp (clipping and copies), Dibbox_Blend.cpp,
-// Dibbox_Stretch.cpp, Dibbox_Text.cpp, Dibbox_Movie.cpp, Dibbox_Anim.cpp,
+// Dibbox_Stretch.cpp, Dibbox_Reduce.cpp, Dibbox_Text.cpp, Dibbox_Movie.cpp, Dibbox_Anim.cpp,
 // Dibbox_Banks.cpp.
 #pragma once
 
@@ -200,6 +200,12 @@ public:
     // dst.
     void DrawScaled(TDIBUnit* dst, const TDIBUnit* src, int32_t x, int32_t y, int32_t width,
                     int32_t height);
+
+    // src reduced over the whole of dst by a box filter (Dibbox_Reduce.cpp):
+    // each pixel of dst is the rounded mean of the block of src pixels it
+    // covers, one pixel at least; blue, green and red only. Nothing unless
+    // both are 24- or 32-bit units with pixels.
+    static void ReduceBox(TDIBUnit* dst, const TDIBUnit* src);
 
     // ---- Text: glyph caches, layouts, character drawing (Dibbox_Text.cpp)
     // Glyphs come from glyphs (borrowed) instead of the installed fonts.
