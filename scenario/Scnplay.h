@@ -504,8 +504,6 @@ public:
     // bytes, the bottom row first; zeros without a screen.
     std::vector<uint8_t> MakeThumbnail() const;
     // What saving and loading need of other topics, built with them:
-    // the rest of a line being typed put on the screen at once;
-    void FlushMessage();
     // the select buttons alive now;
     int32_t LiveButtonCount() const;
     // the select buttons made again from the play state's button records,
@@ -760,6 +758,7 @@ private:
     // found under it.
     bool HitsButton(tagSBUTTON& button, int32_t x, int32_t y);
     void DeleteButtonBank(tagSBUTTON& button);
+    std::unique_ptr<tagSBUTTON> RestoreTextButton(const tagSBUTTONREC& record);
 
     // Input (Scnplay_Input.cpp): what a move and a press mean in the
     // history view, over the script menus and elsewhere.

@@ -542,3 +542,79 @@ void TScnPlay::ResetButtonLayout() {
     Effects.ForgetSubWindowClose();
     FreeSelectButtons();
 }
+
+// ---- Saving and loading
+
+// The records are exactly the live buttons but the register selectors.
+int32_t TScnPlay::LiveButtonCount() const {
+    return static_cast<int32_t>(Buttons.RecordCount());
+}
+
+// Each record made into its button again, drawn in the look its creation
+// drew; one whose bundle, bank or layout is missing is dropped.
+void TScnPlay::RebuildSelectButtons() {
+    if (!Box)
+        return;
+    const int count = std::clamp<int32_t>(PlayState.ButtonCount, 0, tagPLAYSTATE::kButtonCount);
+    // Adding a button writes the records again from the list.
+    const std::vector<tagSBUTTONREC> records(PlayState.Buttons.begin(),
+                                             PlayState.Buttons.begin() + count);
+    Buttons.StoreRecords(PlayState);
+    for (const tagSBUTTONREC& record : records) {
+        TButtonRecord r;
+        r.Form = TButtonRecord::TForm::Button;
+        r.X = record.X;
+        r.Y = record.Y;
+        r.Name = record.Name.Get();
+        r.Target = record.Target.Get();
+        r.Data = record.ImageName.Get();
+        std::unique_ptr<tagSBUTTON> button;
+        switch (record.Kind) {
+        case tagSBUTTON::kAnimation:
+            button = MakeAnimatedButton(r);
+            break;
+        case tagSBUTTON::kPattern:
+            button = MakePatternButton(r);
+            break;
+        case tagSBUTTON::kBank:
+            button = MakeBankButton(r);
+            break;
+        default:
+            button = RestoreTextButton(record);
+            break;
+        }
+        if (button)
+            AddButton(std::move(button));
+    }
+    UnfocusButton();
+}
+
+// A text panel or choice on the layout of its record's name, its focused
+// look from the name + "F" when there is one, at the record's place.
+std::unique_ptr<tagSBUTTON> TScnPlay::RestoreTextButton(const tagSBUTTONREC& record) {
+    const std::string name = record.ImageName.Get();
+    tagTXTLAYOUT* layout = Box->FindTextLayout(name);
+    if (!layout || !HasPixels(layout->Frame))
+        return nullptr;
+    tagTXTLAYOUT* focus = Box->FindTextLayout(name + "F");
+    if (!focus)
+        focus = layout;
+    const TDIBUnit* focusFrame = HasPixels(focus->Frame) ? focus->Frame : layout->Frame;
+    auto b = std::make_unique<tagSBUTTON>();
+    b->Kind = tagSBUTTON::kText;
+    b->ImageName = name;
+    b->Name = record.Name.Get();
+    b->Target = record.Target.Get();
+    b->X = record.X;
+    b->Y = record.Y;
+    b->Left = record.Left;
+    b->Top = record.Top;
+    b->Right = record.Right;
+    b->Bottom = record.Bottom;
+    b->NormalImage = PanelImage(*layout->Frame, *focus, b->Name, Buttons.ChoiceColor);
+    b->FocusedImage = PanelImage(*focusFrame, *layout, b->Name, Buttons.ChoiceFocusColor);
+    Buttons.ChoiceTexts.push_back(b->Name);
+    Box->TextColor = 15;
+    DrawOverWork(b->NormalImage.get(), b->X, b->Y);
+    return b;
+}

@@ -235,3 +235,40 @@ void TScnPlay::DrawMenuPart(const std::string& part) {
     if (Menus.ScriptMenu)
         Menus.ScriptMenu->DrawPartOnBase(part);
 }
+
+// ---- Saving and loading
+
+tagSAVEMENU TScnPlay::ScriptMenuRecord() const {
+    tagSAVEMENU record;
+    const TMenuMan* menu = Menus.ScriptMenu.get();
+    if (!menu)
+        return record;
+    record.Name.Set(menu->SourcePath);
+    record.Shown = menu->Shown ? 1 : 0;
+    record.PointerX = menu->LastMouseX;
+    record.PointerY = menu->LastMouseY;
+    return record;
+}
+
+// The script menu as it was saved, without the closures that reach the
+// shell or the greying of unseen items: only its click comes back, and only
+// when it was shown.
+void TScnPlay::RestoreScriptMenu(const tagSAVEMENU& record) {
+    const std::string name = record.Name.Get();
+    if (name.empty() || !Box || !SystemArchive || SystemArchive->FindIndex("data\\" + name) < 0)
+        return;
+    Menus.ScriptMenu = LoadMenu(Box, SystemArchive.get(), "data\\" + name);
+    TMenuMan* const menu = Menus.ScriptMenu.get();
+    if (!menu)
+        return;
+    menu->SourcePath = TPlayMenus::BoundName(name);
+    menu->HitTest(record.PointerX, record.PointerY);
+    menu->Draw();
+    if (TDIBUnit* base = menu->GetBaseImage(); base && BgUnit)
+        Box->Draw(BgUnit, base, base->X, base->Y);
+    if (record.Shown)
+        menu->OnClick = [this](int) { OnMenuSelect(); };
+    else
+        menu->SetShow(false);
+    Dirty = 1;
+}

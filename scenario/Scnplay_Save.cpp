@@ -448,37 +448,3 @@ void TScnPlay::RestoreParts() {
 
 // ---- What other topics give saving and loading. Each is built with its
 // topic; until then it gives what an empty topic would.
-
-// Empty until the typewriter is built: in state 2, the rest of the line is
-// typed at once (CharDelay 0 for one step of the typewriter).
-void TScnPlay::FlushMessage() {}
-
-// Empty until the select buttons are built: the number of buttons in the
-// list. Until then the records' count stands for it.
-int32_t TScnPlay::LiveButtonCount() const {
-    return PlayState.ButtonCount;
-}
-
-// Empty until the select buttons are built: for each button record in use,
-// by kind, 2 an animation of the named bundle at x, y; 1 pattern 0 of the
-// bundle at x, y; 4 the image bank read from the system archive, image 1
-// (the normal look, as the button's creation drew it) at its own position
-// plus x, y, giving the hit rectangle; any other kind a text choice on the
-// layout of the record's name (its focused look from the name + "F"), its
-// text added to the choice texts, the record's hit rectangle. A record whose
-// bundle, bank or layout is missing is dropped.
-void TScnPlay::RebuildSelectButtons() {}
-
-// Empty until the script menus are built: the open script menu's name (the
-// operand it was opened with), whether it is shown and the last pointer
-// position it saw.
-tagSAVEMENU TScnPlay::ScriptMenuRecord() const {
-    return {};
-}
-
-// Empty until the script menus are built: with a name and "data\" + name in
-// the system archive, the script menu is built from that entry as the
-// factory builds it (without its sound closure), named, its hover state
-// updated at the record's pointer, drawn, its base picture drawn into "Bg";
-// shown: its click closure selects, else it is hidden.
-void TScnPlay::RestoreScriptMenu(const tagSAVEMENU&) {}
