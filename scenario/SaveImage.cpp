@@ -13,20 +13,6 @@ using TSummary = std::array<uint8_t, tagSAVEHEADER::kSummarySize>;
 constexpr size_t kMaxSummaryTexts = 3;
 constexpr uint8_t kTextOpcode = 0x09;
 
-// The longest start of s of at most `room` bytes that ends on a character
-// boundary: a lead byte never goes without its trail byte.
-size_t SjisPrefix(const std::string& s, size_t room) {
-    size_t n = 0;
-    while (n < s.size()) {
-        const bool pair = IsSjisLeadByte(static_cast<uint8_t>(s[n])) && n + 1 < s.size();
-        const size_t width = pair ? 2 : 1;
-        if (n + width > room)
-            break;
-        n += width;
-    }
-    return n;
-}
-
 template <size_t N> void PutText(TByteWriter& w, const TFixedText<N>& t) {
     w.Bytes(t.Bytes.data(), N);
 }
@@ -216,7 +202,7 @@ TSummary ChoiceSummary(const std::vector<std::string>& texts) {
             break;
         // The length byte counts the text and three bytes more.
         const size_t room = std::min<size_t>(end - at - 3, 255 - 3);
-        const size_t n = SjisPrefix(text, room);
+        const size_t n = SjisPrefixLength(text, room);
         if (n == 0 && !text.empty())
             break;
         s[at] = static_cast<uint8_t>(n + 3);
@@ -241,6 +227,6 @@ TSummary PageSummary(const tagMSGWINDOW& window) {
 
 TSummary TextSummary(const std::string& text) {
     TSummary s{};
-    std::memcpy(s.data(), text.data(), SjisPrefix(text, tagSAVEHEADER::kSummaryRoom));
+    std::memcpy(s.data(), text.data(), SjisPrefixLength(text, tagSAVEHEADER::kSummaryRoom));
     return s;
 }

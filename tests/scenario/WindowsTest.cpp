@@ -132,14 +132,7 @@ protected:
         return img;
     }
     static TRgbImage Part(const TRgbImage& whole, const TRect& r) {
-        TRgbImage img;
-        img.Width = r.Right - r.Left;
-        img.Height = r.Bottom - r.Top;
-        for (int32_t y = r.Top; y < r.Bottom; ++y) {
-            const auto row = whole.Pixels.begin() + (size_t(y) * whole.Width + r.Left) * 3;
-            img.Pixels.insert(img.Pixels.end(), row, row + size_t(img.Width) * 3);
-        }
-        return img;
+        return CropImage(whole, r.Left, r.Top, r.Right, r.Bottom);
     }
     // What a probe saw of an area, and the area of "Bg" now.
     std::vector<uint8_t> Saw(const std::string& probe, const TRect& r) {

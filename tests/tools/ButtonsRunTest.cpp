@@ -91,14 +91,7 @@ const std::string kTargets =
     "scenario one\n@\nscenario two\n@\nscenario three\n@\nscenario four\n@\n";
 
 TRgbImage Part(const TRgbImage& whole, const TRect& r) {
-    TRgbImage img;
-    img.Width = r.Right - r.Left;
-    img.Height = r.Bottom - r.Top;
-    for (int32_t y = r.Top; y < r.Bottom; ++y) {
-        const auto row = whole.Pixels.begin() + (size_t(y) * whole.Width + r.Left) * 3;
-        img.Pixels.insert(img.Pixels.end(), row, row + size_t(img.Width) * 3);
-    }
-    return img;
+    return CropImage(whole, r.Left, r.Top, r.Right, r.Bottom);
 }
 
 // The rectangle of the n-th panel (0-based) on the screen.
