@@ -157,7 +157,7 @@ protected:
         o.Pictures = dir.file("Pomu.BMX");
         o.Frames = 200;
         o.EffectLevel = level;
-        o.CommandAnswer = [this, watched](const std::string& sjis) {
+        o.CommandAnswer = [this](const std::string& sjis) {
             const std::string name = SjisToUtf8(sjis);
             probes[name] = TShot(*runner_->Box().Screen);
             probeFrames[name] = runner_->Frame();
