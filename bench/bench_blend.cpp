@@ -6,6 +6,7 @@
 //
 //   bench_blend [Google Benchmark flags, e.g. --benchmark_repetitions=5]
 #include "bench/BenchTimes.h"
+#include "bench/Scribble.h"
 #include "screen/BlendRows.h"
 #include "screen/Dibbox.h"
 
@@ -26,16 +27,6 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr double kImageBytes = double(kWidth) * kHeight * 3;
-
-void Scribble(TDIBUnit* u, uint32_t seed) {
-    // A cheap deterministic pattern so that no blend degenerates to a copy.
-    uint32_t v = seed;
-    const size_t n = static_cast<size_t>(u->Stride) * u->Height;
-    for (size_t i = 0; i < n; ++i) {
-        v = v * 1664525u + 1013904223u;
-        u->Bits[i] = static_cast<uint8_t>(v >> 24);
-    }
-}
 
 struct TFixture {
     TDIBBox box;

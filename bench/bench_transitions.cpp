@@ -9,6 +9,7 @@
 //
 //   bench_transitions [Google Benchmark flags, e.g. --benchmark_repetitions=5]
 #include "bench/BenchTimes.h"
+#include "bench/Scribble.h"
 #include "platform/Messages.h"
 #include "scenario/Scnplay.h"
 #include "screen/Dibbox.h"
@@ -38,16 +39,6 @@ public:
         return TMsgResult::Ok;
     }
 };
-
-void Scribble(TDIBUnit* u, uint32_t seed) {
-    // A cheap deterministic pattern so that no blend degenerates to a copy.
-    uint32_t v = seed;
-    const size_t n = static_cast<size_t>(u->Stride) * u->Height;
-    for (size_t i = 0; i < n; ++i) {
-        v = v * 1664525u + 1013904223u;
-        u->Bits[i] = static_cast<uint8_t>(v >> 24);
-    }
-}
 
 struct TFixture {
     TFakeClock clock;
