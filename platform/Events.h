@@ -18,6 +18,7 @@ enum class TEventType {
     FocusGained,
     FocusLost,
     Close, // the user asks the window to close
+    Quit,  // the system asks the program to end (a signal, the session's end)
 };
 
 // Shift state bits, as the class library's shift-state set holds them.

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kNames{"archive", "picture", "bank",
-                                                 "bundle",  "script",  "sound"};
+constexpr std::array<std::string_view, 7> kNames{"archive", "picture", "bank", "bundle",
+                                                 "script",  "sound",   "shell"};
 constexpr uint32_t kAll = (1u << kNames.size()) - 1;
 
 struct TLogState {

@@ -21,6 +21,7 @@ enum class TLogCategory : uint8_t {
     Bundle,  // sprite bundles, their animation data and picture libraries
     Script,  // scenario scripts and their records
     Sound,   // sound data and the music file
+    Shell,   // the program's start: folders, settings
 };
 
 bool LogEnabled(TLogCategory category);

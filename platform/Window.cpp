@@ -334,7 +334,7 @@ void TGameWindow::Translate(const SDL_Event& e) {
     TWindowEvent ev;
     switch (e.type) {
     case SDL_QUIT:
-        ev.Type = TEventType::Close;
+        ev.Type = TEventType::Quit;
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {

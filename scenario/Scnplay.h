@@ -580,7 +580,25 @@ public:
     int32_t ThumbSize = 0;
     std::vector<uint8_t> SaveImage;
 
-    // ---- The archives the shell opens and hands over.
+    // ---- What the shell hands over and asks for; it writes no field itself.
+    // The archives it opened, which the player owns from then on; the system
+    // archive stays borrowed by the shell.
+    void SetScenarioArchive(std::unique_ptr<TArcLoad> archive) {
+        ScenarioArchive = std::move(archive);
+    }
+    void SetPictureArchive(std::unique_ptr<TArcLoad> archive) {
+        PictureArchive = std::move(archive);
+    }
+    TArcLoad* SetSystemArchive(std::unique_ptr<TArcLoad> archive) {
+        SystemArchive = std::move(archive);
+        return SystemArchive.get();
+    }
+    // Whether the skip setting restricts skipping at all.
+    void SetSkipReadOnlyMode(bool on) { SkipReadOnlyMode = on ? 1 : 0; }
+    // The next update presents the dirty rectangle, whatever it changed.
+    void RequestPresent() { Dirty = 1; }
+
+    // ---- The archives.
     std::unique_ptr<TArcLoad> ScenarioArchive;
     std::unique_ptr<TArcLoad> SystemArchive;
     std::unique_ptr<TArcLoad> PictureArchive;

@@ -55,8 +55,10 @@ void TMenuMan::Draw() {
             it.Changed = false;
         }
     }
-    if (OnAfterDraw)
-        OnAfterDraw(this);
+    if (OnAfterDraw) {
+        auto onAfterDraw = OnAfterDraw;
+        onAfterDraw(this);
+    }
 }
 
 bool TMenuMan::HitTest(int32_t x, int32_t y) {
@@ -91,8 +93,10 @@ bool TMenuMan::HitTest(int32_t x, int32_t y) {
         if (!it.Checked) {
             if (OnSound)
                 OnSound(kSoundFocus);
-            if (OnFocus)
-                OnFocus(hover); // may destroy the menu: nothing of it is touched after
+            // The closure may destroy the menu: it runs from a copy, and
+            // nothing of the menu is touched after.
+            if (auto onFocus = OnFocus)
+                onFocus(hover);
         }
     } else {
         // Leaving all items always tells the owner, whatever the item left.
@@ -145,9 +149,9 @@ bool TMenuMan::MouseDown(void*, TMouseButton button, TShiftState, int32_t x, int
         HoverIndex = kCancel;
         if (OnSound)
             OnSound(kSoundCancel);
-        if (OnClick) {
+        if (auto onClick = OnClick) {
             HoverIndex = -1;
-            OnClick(kCancel);
+            onClick(kCancel);
         }
         return true;
     }
@@ -156,8 +160,8 @@ bool TMenuMan::MouseDown(void*, TMouseButton button, TShiftState, int32_t x, int
     if (Items.empty()) {
         LastName = "all";
         HoverIndex = -1;
-        if (OnClick)
-            OnClick(kNoItems);
+        if (auto onClick = OnClick)
+            onClick(kNoItems);
         return true;
     }
     if (HoverIndex < 0 || HoverIndex >= GetItemCount())
@@ -171,14 +175,14 @@ bool TMenuMan::MouseDown(void*, TMouseButton button, TShiftState, int32_t x, int
         it.DragGrabY = GrabY;
         return true;
     }
-    if (OnClick) {
+    if (auto onClick = OnClick) {
         LastName = it.Name;
         if (it.Toggle)
             it.Checked = !it.Checked;
         const int index = HoverIndex;
         if (ClickSound && OnSound)
             OnSound(kSoundClick);
-        OnClick(index);
+        onClick(index);
     }
     return true;
 }

@@ -8,6 +8,19 @@ std::string Caption() {
     return Utf8ToSjis("『ポムレア』");
 }
 
+std::string Title() {
+    return Caption();
+}
+
+std::string DesktopTooSmall() {
+    return Utf8ToSjis("画面モードが800x600ドット以上でないと起動できません"
+                      "「画面のプロパティ」で画面モードを変更してください。");
+}
+
+std::string QuitGame() {
+    return Utf8ToSjis("ゲームを終了します。");
+}
+
 std::string MissingRequiredFiles() {
     return Utf8ToSjis("ゲームの実行に必要なファイルが不足しています。\n"
                       "『ポムレア』のインストールをやりなおしてください。");

@@ -8,6 +8,12 @@ namespace ShellText {
 // The caption of the application's message boxes.
 std::string Caption();
 
+// The program's title, and the desktop too small for the game's screen.
+std::string Title();
+std::string DesktopTooSmall();
+// The close query.
+std::string QuitGame();
+
 // The data-file check.
 std::string MissingRequiredFiles();
 std::string InsertDiscForPictures();

@@ -87,9 +87,10 @@ TEST(Log, CategoryNames) {
         {"archive", 1},
         {"picture,bank", 2 | 4},
         {" Bundle , script,sound ", 8 | 16 | 32},
-        {"all", 63},
+        {"shell", 64},
+        {"all", 127},
         {"nothing,picturex,,", 0},
-        {"sound,all", 63},
+        {"sound,all", 127},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseLogCategories(c.spec), c.mask) << c.spec;

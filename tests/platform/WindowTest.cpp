@@ -1,6 +1,6 @@
 #include "platform/Window.h"
 #include "platform/RowStride.h"
-#include "support/FakeEvents.h"
+#include "tools/fakes/FakeEvents.h"
 #include "support/InChild.h"
 #include "support/Xvfb.h"
 
@@ -217,9 +217,12 @@ TEST_F(WindowTest, TranslatesInputIntoEventRecords) {
     Push(e);
     e.window.event = SDL_WINDOWEVENT_CLOSE;
     Push(e);
+    e = {};
+    e.type = SDL_QUIT; // a signal: the program ends without asking
+    Push(e);
 
     std::vector<TWindowEvent> got = Drain();
-    ASSERT_EQ(got.size(), 12u);
+    ASSERT_EQ(got.size(), 13u);
     EXPECT_EQ(got[0].Type, TEventType::MouseMove);
     EXPECT_EQ(got[0].X, 120);
     EXPECT_EQ(got[0].Y, 340);
@@ -248,6 +251,7 @@ TEST_F(WindowTest, TranslatesInputIntoEventRecords) {
     EXPECT_EQ(got[9].Type, TEventType::Paint);
     EXPECT_EQ(got[10].Type, TEventType::FocusLost);
     EXPECT_EQ(got[11].Type, TEventType::Close);
+    EXPECT_EQ(got[12].Type, TEventType::Quit);
 
     TWindowEvent none;
     EXPECT_FALSE(window.WaitEvent(none, 0));

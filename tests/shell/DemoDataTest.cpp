@@ -8,7 +8,7 @@
 #include "shell/DataFiles.h"
 #include "sound/FileRange.h"
 #include "sound/MzsFile.h"
-#include "support/FakeDrives.h"
+#include "tools/fakes/FakeDrives.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

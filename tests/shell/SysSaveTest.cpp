@@ -1,7 +1,7 @@
 #include "shell/SysSave.h"
 #include "platform/ShiftJis.h"
 #include "scenario/Scnplay.h"
-#include "support/FakeDisplay.h"
+#include "tools/fakes/FakeDisplay.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 

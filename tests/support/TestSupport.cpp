@@ -13,17 +13,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-TMsgResult TFakeMessages::Box(const std::string& sjisText, const std::string& sjisCaption,
-                              TMsgButtons buttons, TMsgIcon icon) {
-    shown.push_back({SjisToUtf8(sjisText), SjisToUtf8(sjisCaption), buttons, icon});
-    if (!answers.empty()) {
-        TMsgResult r = answers.front();
-        answers.pop_front();
-        return r;
-    }
-    return buttons == TMsgButtons::YesNo ? TMsgResult::Yes : TMsgResult::Ok;
-}
-
 std::vector<uint8_t> ReadWholeFile(const std::string& nativePath) {
     std::vector<uint8_t> out;
     FILE* f = std::fopen(nativePath.c_str(), "rb");

@@ -1,7 +1,7 @@
 // Fakes and helpers shared by the tests.
 #pragma once
 
-#include "platform/Messages.h"
+#include "tools/fakes/FakeMessages.h"
 #include "tools/writers/FakeClock.h"
 #include "tools/writers/TempDir.h"
 
@@ -9,30 +9,6 @@
 #include <deque>
 #include <string>
 #include <vector>
-
-// Records every box (texts converted to UTF-8 for readable assertions) and
-// answers from a script; with the script empty it answers OK or Yes.
-class TFakeMessages : public TMessages {
-public:
-    struct Shown {
-        std::string text; // UTF-8
-        std::string caption;
-        TMsgButtons buttons;
-        TMsgIcon icon;
-    };
-    TMsgResult Box(const std::string& sjisText, const std::string& sjisCaption, TMsgButtons buttons,
-                   TMsgIcon icon) override;
-    // The texts shown, in order.
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const Shown& m : shown)
-            texts.push_back(m.text);
-        return texts;
-    }
-
-    std::vector<Shown> shown;
-    std::deque<TMsgResult> answers;
-};
 
 // A child process that takes the instance lock of a lock file and holds it
 // until the object goes or Kill ends the child.

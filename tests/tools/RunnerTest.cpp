@@ -124,7 +124,8 @@ TEST(Runner, FramesRunThirtyThreeMillisecondsApartAndSkipFillsThem) {
             // One update a frame: each music record costs one.
             EXPECT_EQ(Only(r.Lines, {"host-command"}),
                       (std::vector<std::string>{"6 host-command done"}));
-            EXPECT_EQ(clockAt[3], 99u);
+            // The frame sleeps to its end: frame 3 ends where frame 4 starts.
+            EXPECT_EQ(clockAt[3], 132u);
         } else {
             // The frame is filled with updates a millisecond apart.
             EXPECT_EQ(Only(r.Lines, {"host-command"}),

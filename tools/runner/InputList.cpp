@@ -93,21 +93,59 @@ public:
     // The events of one item's action, or a message.
     std::optional<std::string> Parse(int frame, const std::vector<std::string>& words,
                                      std::vector<TRunInput>& out) {
-        const std::string action = words[0];
-        const size_t args = words.size() - 1;
+        const bool duringBox = words[0] == "while-box";
+        if (duringBox && words.size() == 1)
+            return std::string("while-box needs an action after it");
+        const std::string action = words[duringBox ? 1 : 0];
+        const size_t args = words.size() - (duringBox ? 2 : 1);
+        const auto arg = [&](size_t n) -> const std::string& {
+            return words[n + (duringBox ? 1 : 0)];
+        };
         auto add = [&](TEventType type) -> TRunInput& {
             TRunInput in;
             in.Frame = frame;
             in.Event.Type = type;
             in.Event.Shift = held_;
+            in.DuringBox = duringBox;
             out.push_back(in);
             return out.back();
         };
+        // Window events without operands.
+        for (auto [name, type] : {std::pair{"close", TEventType::Close},
+                                  {"quit", TEventType::Quit},
+                                  {"focus", TEventType::FocusGained},
+                                  {"unfocus", TEventType::FocusLost},
+                                  {"paint", TEventType::Paint}}) {
+            if (action != name)
+                continue;
+            if (args != 0)
+                return action + " takes nothing";
+            add(type);
+            return std::nullopt;
+        }
+        if (action == "dblclick") {
+            std::optional<int32_t> x, y;
+            if (args != 2 || !(x = Int32(arg(1))) || !(y = Int32(arg(2))))
+                return "dblclick takes X Y";
+            // As a window gives it: the first press and release, the double
+            // click, then the second press and release.
+            for (TEventType type :
+                 {TEventType::MouseDown, TEventType::MouseUp, TEventType::DoubleClick,
+                  TEventType::MouseDown, TEventType::MouseUp}) {
+                TRunInput& in = add(type);
+                in.Event.X = *x;
+                in.Event.Y = *y;
+                if (type == TEventType::MouseDown)
+                    in.Event.Shift |= ssLeft;
+            }
+            out.rbegin()[1].Event.Shift |= ssDouble;
+            return std::nullopt;
+        }
         if (action == "click" || action == "rclick" || action == "mclick") {
             if (args != 0 && args != 2)
                 return "a press takes no position or X Y";
             std::optional<int32_t> x = 0, y = 0;
-            if (args == 2 && (!(x = Int32(words[1])) || !(y = Int32(words[2]))))
+            if (args == 2 && (!(x = Int32(arg(1))) || !(y = Int32(arg(2)))))
                 return "X and Y must be whole numbers";
             const int32_t button = action == "click"    ? mbLeft
                                    : action == "rclick" ? mbRight
@@ -127,7 +165,7 @@ public:
         }
         if (action == "move") {
             std::optional<int32_t> x, y;
-            if (args != 2 || !(x = Int32(words[1])) || !(y = Int32(words[2])))
+            if (args != 2 || !(x = Int32(arg(1))) || !(y = Int32(arg(2))))
                 return "move takes X Y";
             TRunInput& in = add(TEventType::MouseMove);
             in.Event.X = *x;
@@ -137,9 +175,9 @@ public:
         if (action == "key" || action == "keydown" || action == "keyup") {
             if (args != 1)
                 return action + " takes one key name";
-            const std::optional<uint16_t> key = KeyCodeByName(words[1]);
+            const std::optional<uint16_t> key = KeyCodeByName(arg(1));
             if (!key)
-                return "unknown key '" + words[1] + "'";
+                return "unknown key '" + arg(1) + "'";
             if (action != "keyup") {
                 held_ |= ModifierBit(*key);
                 add(TEventType::KeyDown).Event.Key = *key;
@@ -152,7 +190,7 @@ public:
         }
         if (action == "wheel") {
             std::optional<int32_t> steps;
-            if (args != 1 || !(steps = Int32(words[1])) || *steps == 0 || *steps < -1000 ||
+            if (args != 1 || !(steps = Int32(arg(1))) || *steps == 0 || *steps < -1000 ||
                 *steps > 1000)
                 return "wheel takes a number of steps, -1000..1000 and not 0";
             add(TEventType::Wheel).Event.WheelDelta = *steps * 120;

@@ -3,8 +3,11 @@
 // Items are FRAME:ACTION separated by ';'. Actions: click, rclick, mclick
 // (press and release, at X Y or where the pointer was last), move X Y,
 // key NAME (press and release), keydown NAME, keyup NAME, wheel N (steps,
-// negative towards the user). While CONTROL, SHIFT or MENU is held down the
-// events carry its shift bit.
+// negative towards the user), dblclick X Y (two presses with the double
+// click between them), and for the whole program the window's close, quit
+// (the system's request to end), focus, unfocus and paint. "while-box"
+// before an action delivers it while the next message box is up. While
+// CONTROL, SHIFT or MENU is held down the events carry its shift bit.
 #pragma once
 
 #include "tools/runner/RunOptions.h"

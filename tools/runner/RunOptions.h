@@ -19,6 +19,9 @@ struct TRunInput {
     int Frame = 1;
     TWindowEvent Event;
     bool AtPointer = false; // a press where the pointer was last, not at Event's X, Y
+    // The whole program only: delivered while the next message box shown from
+    // its frame on is up, not before the frame's turn.
+    bool DuringBox = false;
 };
 
 // The back buffer written as a PNG file after the update of a frame (frame 0:

@@ -3,6 +3,9 @@
 #include "platform/ShiftJis.h"
 #include "scenario/Scnplay.h"
 #include "screen/Dibbox.h"
+#include "shell/FrameLoop.h"
+#include "shell/PlayerSetup.h"
+#include "tools/fakes/FakeMessages.h"
 #include "tools/runner/RunData.h"
 #include "tools/runner/RunScreen.h"
 #include "tools/writers/FakeClock.h"
@@ -14,17 +17,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
-
-// Message boxes become lines; questions are answered as Escape would.
-class TRunMessages : public TMessages {
-public:
-    TMsgResult Box(const std::string& sjisText, const std::string&, TMsgButtons buttons,
-                   TMsgIcon) override {
-        OnShown(sjisText);
-        return EscapeAnswer(buttons);
-    }
-    std::function<void(const std::string&)> OnShown;
-};
 
 namespace {
 
@@ -69,8 +61,10 @@ std::string FileInFolder(const std::string& folder, const std::string& name) {
 
 TScnRunner::TScnRunner(TRunOptions options)
     : options_(std::move(options)), clock_(std::make_unique<TFakeClock>()),
-      messages_(std::make_unique<TRunMessages>()) {
-    messages_->OnShown = [this](const std::string& sjis) { NoteSjis("message", sjis); };
+      messages_(std::make_unique<TFakeMessages>()) {
+    // Boxes become lines; questions are answered as Escape would.
+    messages_->escapeWhenUnscripted = true;
+    messages_->whileShown = [this](const TFakeMessages::Shown& box) { Note("message", box.text); };
     const TSoundTable* table = options_.Sound;
     if (!table) {
         sound_ = std::make_unique<TFakeSound>();
@@ -100,7 +94,7 @@ TScnRunner::~TScnRunner() {
     // still be called) go nowhere.
     if (sound_)
         sound_->OnCall = nullptr;
-    messages_->OnShown = [](const std::string&) {};
+    messages_->whileShown = nullptr;
     player_.reset();
     if (soundStarted_)
         services_->Sound->Close();
@@ -137,17 +131,19 @@ bool TScnRunner::OpenData() {
         return false;
     }
     TScnPlay& p = *player_;
-    p.ScenarioArchive =
-        OpenScenarios(options_.Scenarios, options_.ScenarioSource, *scratch_, *messages_, &error_);
+    p.SetScenarioArchive(
+        OpenScenarios(options_.Scenarios, options_.ScenarioSource, *scratch_, *messages_, &error_));
     if (!p.ScenarioArchive)
         return false;
-    if (!options_.Pictures.empty() &&
-        !(p.PictureArchive =
-              OpenArchiveOrFolder(options_.Pictures, "Pomu.BMX", *scratch_, *messages_, &error_)))
-        return false;
+    if (!options_.Pictures.empty()) {
+        p.SetPictureArchive(
+            OpenArchiveOrFolder(options_.Pictures, "Pomu.BMX", *scratch_, *messages_, &error_));
+        if (!p.PictureArchive)
+            return false;
+    }
     if (!options_.System.empty() &&
-        !(p.SystemArchive =
-              OpenArchiveOrFolder(options_.System, "Pomu.arc", *scratch_, *messages_, &error_)))
+        !p.SetSystemArchive(
+            OpenArchiveOrFolder(options_.System, "Pomu.arc", *scratch_, *messages_, &error_)))
         return false;
 
     std::string voices = options_.VoicePack, music = options_.Music;
@@ -168,46 +164,46 @@ bool TScnRunner::OpenData() {
             error_ = "no voice pack " + voices;
             return false;
         }
-        if (!GamePath(voices, "Pomu.VPK", *scratch_, p.Sound.VoicePack, &error_))
+        std::string sjisVoices;
+        if (!GamePath(voices, "Pomu.VPK", *scratch_, sjisVoices, &error_))
             return false;
+        p.SetVoicePack(sjisVoices);
     }
     return true;
 }
 
-// The hooks and settings in the order the shell gives them.
+// The hooks and settings as the shell gives them, through the shell's own
+// set-up; the hooks report instead of driving the shell's screens.
 void TScnRunner::SetUpPlayer() {
     TScnPlay& p = *player_;
     p.SetDIBBox(box_.get());
-    p.OnScreenChanged = [this](TScnPlay&) {
+    TPlayerHooks hooks;
+    hooks.ScreenChanged = [this](TScnPlay&) {
         TNoWindow window;
         box_->Present(window);
     };
-    if (options_.TextSpeed) {
-        p.SetTextSpeed(*options_.TextSpeed);
-        p.SetAutoTextSpeed(*options_.TextSpeed);
-    }
-    if (options_.AutoWait)
-        p.SetAutoWait(*options_.AutoWait);
-    if (options_.EffectLevel)
-        p.SetEffectLevel(*options_.EffectLevel);
-    p.OnWindowShow = [this](bool shown) { Note("window-show", shown ? "1" : "0"); };
-    p.OnCommand = [this](const std::string& text) {
+    hooks.WindowShow = [this](bool shown) { Note("window-show", shown ? "1" : "0"); };
+    hooks.Command = [this](const std::string& text) {
         NoteSjis("host-command", text);
         return options_.CommandAnswer ? options_.CommandAnswer(text) : 0;
     };
-    p.OnAutoSkipOff = [](int) {};
-    p.OnScenarioChanged = [this](const std::string& name) { NoteSjis("scenario", name); };
-    p.SetSkipReadOnly(options_.SkipRead);
-    p.SkipReadOnlyMode = 1;
-    p.OnFlagChanged = [this](int n) {
+    hooks.AutoSkipOff = [](int) {};
+    hooks.ScenarioChanged = [this](const std::string& name) { NoteSjis("scenario", name); };
+    hooks.FlagChanged = [this](int n) {
         const bool in = n >= 0 && n < static_cast<int>(player_->Flags.size());
         Note("flag", std::to_string(n) + " " + (in ? std::to_string(player_->Flags[n]) : "?"));
     };
-    p.OnRegisterChanged = [this](int n) {
+    hooks.RegisterChanged = [this](int n) {
         const bool in = n >= 0 && n < static_cast<int>(player_->Registers.size());
         Note("register",
              std::to_string(n) + " " + (in ? std::to_string(player_->Registers[n]) : "?"));
     };
+    TPlayerSettings settings;
+    settings.TextSpeed = options_.TextSpeed;
+    settings.AutoWait = options_.AutoWait;
+    settings.EffectLevel = options_.EffectLevel;
+    settings.SkipReadOnly = options_.SkipRead;
+    InstallPlayer(p, std::move(hooks), settings);
     p.OnScriptValue = [this](int16_t v) { Note("script-value", std::to_string(v)); };
     p.OnSystemSwitch = [this](int v) { Note("system-switch", std::to_string(v)); };
     p.OnSystemValue = [this](int v) { Note("system-value", std::to_string(v)); };
@@ -253,27 +249,39 @@ bool TScnRunner::Start() {
     return AfterFrame();
 }
 
-// One frame of the game's frame loop: the input that came since the last,
-// the tick's update unless a movie plays, the movie's step, and while
-// skipping or running to the end as many more updates without animation as
-// fit into the frame with a millisecond's sleep between them.
+// One frame of the game's frame loop, as the program runs it: the input
+// that came since the last, then the tick's update unless a movie plays, the
+// movie's step, and while skipping or running to the end as many more updates
+// without animation as fit into the frame with a millisecond's sleep between
+// them.
+class TScnRunner::TRunFrame : public TFrameClient {
+public:
+    explicit TRunFrame(TScnRunner& runner) : r_(runner) {}
+    void Tick() override {
+        if (!r_.box_->MoviePlaying)
+            r_.player_->Update(true);
+    }
+    void StepMovie() override {
+        r_.box_->UpdateMovie();
+        r_.NoteState();
+    }
+    bool RunsFast() override { return r_.player_->SkipNow || r_.player_->RunToEnd; }
+    void FastUpdate() override {
+        r_.player_->Update(false);
+        r_.NoteState();
+    }
+
+private:
+    TScnRunner& r_;
+};
+
 void TScnRunner::RunFrame() {
-    const uint32_t start = static_cast<uint32_t>(frame_) * kFrameMs;
-    clock_->now = start;
+    clock_->now = static_cast<uint32_t>(frame_) * kFrameMs;
     for (; nextInput_ < options_.Inputs.size() && options_.Inputs[nextInput_].Frame <= frame_;
          ++nextInput_)
         input_.Deliver(*player_, options_.Inputs[nextInput_]);
-    if (!box_->MoviePlaying)
-        player_->Update(true);
-    box_->UpdateMovie();
-    NoteState();
-    const uint32_t deadline = start + kFrameMs;
-    if (player_->SkipNow || player_->RunToEnd)
-        while (static_cast<int32_t>(clock_->now + 1 - deadline) < 0) {
-            player_->Update(false);
-            NoteState();
-            clock_->Sleep(1);
-        }
+    TRunFrame client(*this);
+    TFrameLoop(*clock_).RunFrame(client);
 }
 
 bool TScnRunner::AfterFrame() {

@@ -26,6 +26,7 @@
 //   // r.Lines == {"0 state 1", "1 host-command Hello", "1 state 99", "2 end"}
 #pragma once
 
+#include "shell/FrameLoop.h"
 #include "tools/runner/InputRouter.h"
 #include "tools/runner/RunOptions.h"
 #include "tools/writers/PngFile.h"
@@ -42,7 +43,7 @@ class TFakeGlyphs;
 class TFakeSound;
 class TScnPlay;
 class TTempDir;
-class TRunMessages;
+class TFakeMessages;
 struct TPlayServices;
 
 struct TRunResult {
@@ -56,7 +57,7 @@ struct TRunResult {
 
 class TScnRunner {
 public:
-    static constexpr uint32_t kFrameMs = 33;
+    static constexpr uint32_t kFrameMs = TFrameLoop::kFrameMs;
 
     explicit TScnRunner(TRunOptions options);
     ~TScnRunner();
@@ -84,6 +85,7 @@ public:
     void Note(const std::string& kind, const std::string& utf8Text = {});
 
 private:
+    class TRunFrame;
     bool OpenData();
     void SetUpPlayer();
     void NoteState();
@@ -95,7 +97,7 @@ private:
     TRunOptions options_;
     std::unique_ptr<TTempDir> scratch_;
     std::unique_ptr<TFakeClock> clock_;
-    std::unique_ptr<TRunMessages> messages_;
+    std::unique_ptr<TFakeMessages> messages_;
     std::unique_ptr<TFakeSound> sound_;
     std::unique_ptr<TPlayServices> services_;
     std::unique_ptr<TFakeGlyphs> glyphs_;

@@ -1,0 +1,350 @@
+// The game program: its entry and its one main window, which builds the
+// whole system when it is created, runs the 33 ms frame loop over the screen
+// states, routes the window's events by state, switches between a window and
+// full screen, and writes the system file when it closes. One class over
+// several files, by topic:
+//   MainForm_Life.cpp      construction, creation, the close query, the end
+//   MainForm_Loop.cpp      the idle handler, the tick by screen state, paint
+//   MainForm_Input.cpp     keys, mouse, wheel and double clicks by state
+//   MainForm_Display.cpp   window and full screen, activation
+//   MainForm_Hooks.cpp     what the player's hooks and host commands do
+//   MainForm_Title.cpp     the title screen
+//   MainForm_Menus.cpp     the window bar, the system menu and the dialogs
+//   MainForm_Extras.cpp    the extras
+#pragma once
+
+#include "platform/Events.h"
+#include "platform/Messages.h"
+#include "platform/NativePath.h"
+#include "shell/DataFiles.h"
+#include "shell/FrameLoop.h"
+#include "shell/ShellServices.h"
+#include "shell/SysSave.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TArcLoad;
+class TDIBBox;
+class TDIBUnit;
+class TInstanceLock;
+class TMenuMan;
+class TMainForm;
+class TSavePanel;
+class TScnPlay;
+
+// The screen states: what a tick and an input event do.
+enum : int32_t {
+    kScreenNotStarted = 0,
+    kScreenTitle = 2,
+    kScreenGame = 6,
+    kScreenExtras = 8,
+    kScreenFirstFrame = 9,
+    kScreenEndingMovie = 10,
+    kScreenPictureViewer = 12,
+    kScreenSaveLoad = 14,
+    kScreenConfig = 15,
+    kScreenDialog = 16,
+    kScreenReplay = 19,
+    kScreenGameMovie = 20,
+};
+
+// Message boxes as the window shows them: while a tick runs, what the user
+// did with the window meanwhile is delivered when the box closes, still
+// inside the tick, as a modal box's own loop would deliver it.
+class TModalMessages : public TMessages {
+public:
+    TModalMessages(TMessages& shown, TEventSource& events, TMainForm& form)
+        : shown_(shown), events_(events), form_(form) {}
+    TMsgResult Box(const std::string& sjisText, const std::string& sjisCaption, TMsgButtons buttons,
+                   TMsgIcon icon) override;
+
+private:
+    TMessages& shown_;
+    TEventSource& events_;
+    TMainForm& form_;
+};
+
+class TMainForm {
+public:
+    static constexpr int32_t kClientWidth = 800;
+    static constexpr int32_t kClientHeight = 600;
+
+    // The window's start: the desktop check, the font list and the data
+    // folder. A desktop too small ends the program with its message; then
+    // nothing more is built (Terminated).
+    explicit TMainForm(TShellServices& services);
+    // FormDestroy, for whatever was built.
+    ~TMainForm();
+    TMainForm(const TMainForm&) = delete;
+    TMainForm& operator=(const TMainForm&) = delete;
+
+    // ---- Life (MainForm_Life.cpp)
+    // Builds the system in its order; a failed data check ends the program.
+    void FormCreate();
+    // Whether the close may go on: refused while a movie of the game plays,
+    // else asked unless the exit was confirmed.
+    bool FormCloseQuery();
+    void FormClose();
+    void FormDestroy();
+    // The program was asked to end (the checks at start, or the window
+    // closed).
+    bool Terminated() const { return terminated_; }
+    // The window closes at the next turn of the loop, through the close
+    // query, never from inside the click that asked for it.
+    void RequestClose() { closeRequested_ = true; }
+    // The close or end asked for during a tick, carried out after it.
+    void CarryOutRequests();
+    // Close: the query, and when it allows, the close and the end.
+    void Close();
+    // The system asks the program to end (a signal): the close without the
+    // question, whatever plays.
+    void Quit();
+    // A menu or screen freed from its own closure is kept until the event or
+    // tick that called the closure has returned.
+    template <class T> void Retire(std::unique_ptr<T> object) {
+        if (object)
+            retired_.push_back(std::shared_ptr<void>(std::move(object)));
+    }
+    void FreeRetired() { retired_.clear(); }
+
+    // ---- Frame loop (MainForm_Loop.cpp)
+    // The idle handler: one frame; true when the loop should wait for the
+    // next event instead of calling again (before the window is shown).
+    bool AppIdle();
+    void Tick();
+    void FirstFrame();
+    void FormShow();
+    void FormPaint();
+    void RequestRedraw();
+    void SetWaitCursor();
+    void SetPlayCursor();
+
+    // ---- Input (MainForm_Input.cpp)
+    // One event of the window to its handler; the retired objects go after.
+    void DispatchEvent(const TWindowEvent& event);
+    void FormKeyDown(uint16_t& key, uint32_t shift);
+    void FormKeyUp(uint16_t& key, uint32_t shift);
+    void FormMouseDown(int32_t button, uint32_t shift, int32_t x, int32_t y);
+    void FormMouseUp(int32_t button, uint32_t shift, int32_t x, int32_t y);
+    void FormMouseMove(uint32_t shift, int32_t x, int32_t y);
+    void FormMouseWheelDown(uint32_t shift, int32_t x, int32_t y, bool& handled);
+    void FormMouseWheelUp(uint32_t shift, int32_t x, int32_t y, bool& handled);
+    void FormDblClick();
+    // The window is never resized.
+    bool FormCanResize(int32_t& width, int32_t& height);
+    void FormDeactivate();
+
+    // ---- Display (MainForm_Display.cpp)
+    void SetFullScreen();
+    void SetWindowMode();
+    void AppActivate();
+    void AppDeactivate();
+
+    // ---- Hooks and host commands (MainForm_Hooks.cpp)
+    void OnPlayerPaint(TScnPlay& player);
+    int OnSystemCommand(const std::string& sjisText);
+    bool OnMessageWindowShow(bool shown);
+    void OnPlayerRefresh(TScnPlay& player);
+    void OnPlayerButtons(TScnPlay& player);
+    bool OnWindowBarToggle(bool show);
+    void OnBacklogClose(TScnPlay& player);
+    void OnFlagChanged(int n);
+    void OnRegisterChanged(int n);
+    void OnPlayerText(TScnPlay& player);
+    void OnPlayerClick(int n);
+    void OnPlayerJump(const std::string& sjisName);
+    void GoTitle(bool withOpeningMovie);
+    void StopMovie();
+
+    // ---- Title (MainForm_Title.cpp)
+    void TitleTick();
+
+    // ---- Window bar, system menu, dialogs (MainForm_Menus.cpp)
+    void OnSysMenu(int item);
+    void OnWindowBar(int item);
+    void OnWindowBarDraw(TMenuMan* bar);
+
+    // ---- Extras (MainForm_Extras.cpp)
+    void NextCG();
+    bool ExtrasMouseDown(int32_t button, uint32_t shift, int32_t x, int32_t y);
+    bool ExtrasMouseMove(uint32_t shift, int32_t x, int32_t y);
+
+    // ---- What tests and the headless runner read.
+    int32_t ScreenState() const { return screen_.State; }
+    int32_t SubState() const { return screen_.SubState; }
+    bool Busy() const { return busy_; }
+    bool NotYetShown() const { return notYetShown_; }
+    bool IsFullScreen() const { return display_.FullScreen; }
+    bool ModeSwitching() const { return display_.Switching; }
+    TScnPlay* Player() const { return player_.get(); }
+    TDIBBox* Box() const { return box_.get(); }
+    TMenuMan* SystemMenu() const { return sysMenu_.get(); }
+    TMenuMan* WindowBar() const { return winBar_.get(); }
+    TSavePanel* SavePanel() const { return savePanel_.get(); }
+    const TSysSave* SystemFile() const { return sysSave_.get(); }
+    TSysSave* SystemFile() { return sysSave_.get(); }
+    const TNativePath& DataFolder() const { return dataFolder_; }
+    const TNativePath& InstallFolder() const { return installFolder_; }
+    const std::vector<std::string>& FontList() const { return fontList_; }
+    const std::string& FaceName() const { return text_.Face; }
+    TMessages& Messages() { return messages_; }
+    // For tests of the routing: set a state as the screens of later work
+    // set it.
+    void SetScreenState(int32_t state, int32_t subState = 0) {
+        screen_.State = state;
+        screen_.SubState = subState;
+    }
+
+private:
+    // The screen state and where the screens over it return to.
+    struct TScreenStates {
+        int32_t State = kScreenNotStarted;
+        int32_t SubState = 0;
+        int32_t PanelReturn = 0;   // of the save/load and the config screen
+        int32_t DialogReturn = 0;  // of a yes/no dialog
+        int32_t DialogPurpose = 0; // 1 exit, 2 back to the title
+    };
+    // The display: full screen or a window, and the desktop it is on.
+    struct TDisplayState {
+        bool FullScreen = false;
+        bool Switching = false; // a switch whose deactivation is still to come
+        int32_t DesktopWidth = 0;
+        int32_t DesktopHeight = 0;
+        int32_t StartWidth = 0;
+        int32_t StartHeight = 0;
+    };
+    // The pointer as the last move left it, replayed to menus that appear
+    // under a resting pointer.
+    struct TPointerMemory {
+        int32_t X = 0;
+        int32_t Y = 0;
+        uint32_t Shift = 0;
+    };
+    // The face of the text and the one the config screen is choosing.
+    struct TTextSettings {
+        std::string Face;
+        int FaceIndex = 0;
+        std::string ChosenFace;
+    };
+    // The game's state the window bar shows and the screens keep.
+    struct TGameShell {
+        bool ExitConfirmed = false;
+        bool BarHidden = false;
+        bool ConfigOpen = false;
+        int32_t EndingMovie = 0; // 1 or 2 while an ending movie plays
+        int32_t Day = 0;
+        int32_t Weekday = 0;
+    };
+
+    // The frame as the program runs it.
+    class TFrame : public TFrameClient {
+    public:
+        explicit TFrame(TMainForm& form) : form_(form) {}
+        void Tick() override { form_.Tick(); }
+        void StepMovie() override;
+        bool RunsFast() override;
+        void FastUpdate() override;
+
+    private:
+        TMainForm& form_;
+    };
+
+    // Creation's steps (MainForm_Life.cpp).
+    void ReadInstallFolder();
+    void StartSound();
+    void CreatePlayer();
+    bool OpenArchives();
+    void ChooseFace();
+    void SetUpText();
+    void CreateSystemMenu();
+    void CreateWindowBar();
+    void LoadWaitMarks();
+    // The game's name of a data file the check found; empty when the game
+    // cannot name it.
+    std::string GamePathOf(const TNativePath& path) const;
+    // Whether a movie plays now.
+    bool MoviePlaying() const;
+    // A screen or menu of the shell lies over the game and takes the keys.
+    bool ScreenOverGame() const;
+    // Frees what was built, in the order the end frees it.
+    void FreeAll();
+
+    TShellServices& services_;
+    TModalMessages messages_;
+    TFrameLoop loop_;
+    TFrame frame_{*this};
+
+    TScreenStates screen_;
+    TDisplayState display_;
+    TPointerMemory pointer_;
+    TTextSettings text_;
+    TGameShell game_;
+    bool notYetShown_ = true;
+    bool busy_ = true;
+    bool terminated_ = false;
+    bool closeRequested_ = false;
+    bool quitRequested_ = false;
+    bool created_ = false;
+    bool destroyed_ = false;
+
+    TNativePath dataFolder_;    // the data folder as the data files use it
+    TNativePath installFolder_; // the one the settings named
+    std::vector<std::string> fontList_;
+    std::optional<TDataFilePaths> dataPaths_;
+
+    std::unique_ptr<TSysSave> sysSave_;
+    std::unique_ptr<TDIBBox> box_;
+    std::unique_ptr<TScnPlay> player_;
+    TArcLoad* systemArchive_ = nullptr; // the player's
+    std::unique_ptr<TSavePanel> savePanel_;
+    std::unique_ptr<TMenuMan> titleMenu_;
+    std::unique_ptr<TMenuMan> sysMenu_;
+    std::unique_ptr<TDIBUnit> sysMenuBase_;  // the bank's own base picture
+    std::unique_ptr<TDIBUnit> sysMenuBlank_; // where the menu composes its background
+    std::unique_ptr<TMenuMan> winBar_;
+    std::unique_ptr<TMenuMan> dialogMenu_;
+    std::unique_ptr<TMenuMan> configMenu_;
+    TDIBUnit* store_ = nullptr; // "Store", the screen manager's
+    bool soundStarted_ = false;
+
+    std::vector<std::shared_ptr<void>> retired_;
+};
+
+// The program's entry, step by step, so that the headless runner can run the
+// frames itself: Start takes the instance guard and builds and shows the
+// window, RunOnce delivers the waiting events and runs one idle call, Finish
+// ends the run.
+class TProgram {
+public:
+    // The program's title.
+    static std::string Title();
+
+    explicit TProgram(TShellServices& services);
+    ~TProgram();
+    TProgram(const TProgram&) = delete;
+    TProgram& operator=(const TProgram&) = delete;
+
+    // False when the program ends at once: another instance runs (exit code
+    // 1), or the window ended its start.
+    bool Start();
+    // One turn of the message loop; false once the window has closed.
+    bool RunOnce();
+    // Frees the window and gives the exit code.
+    int Finish();
+
+    TMainForm* Form() { return form_.get(); }
+
+private:
+    TShellServices& services_;
+    std::unique_ptr<TInstanceLock> lock_;
+    std::unique_ptr<TMainForm> form_;
+    int exitCode_ = 0;
+};
+
+// The whole run: 0 after a normal run and when the guard cannot be made, 1
+// when another instance runs.
+int WinMain(TShellServices& services);

@@ -1,0 +1,4 @@
+// The title screen: the opening movie, the title scenario and the title menu.
+#include "shell/Main.h"
+
+void TMainForm::TitleTick() {}
