@@ -9,6 +9,8 @@ TMsgResult TFakeMessages::Box(const std::string& sjisText, const std::string& sj
         const Shown box = shown.back();
         whileShown(box);
     }
+    if (scriptQuestionsOnly && buttons == TMsgButtons::Ok)
+        return TMsgResult::Ok;
     if (!answers.empty()) {
         TMsgResult r = answers.front();
         answers.pop_front();

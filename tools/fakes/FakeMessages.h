@@ -31,6 +31,9 @@ public:
     std::vector<Shown> shown;
     std::deque<TMsgResult> answers;
     bool escapeWhenUnscripted = false;
+    // Only questions take the scripted answers; a box that only informs is
+    // closed with OK.
+    bool scriptQuestionsOnly = false;
     // Called while a box is up, after it was recorded and before it answers:
     // what the user does meanwhile.
     std::function<void(const Shown&)> whileShown;

@@ -24,13 +24,52 @@ const char* const kScnrunUsage =
     "  --effect-level N  effect level 0..2\n"
     "  --sound-log       a line for every call of the sound table\n"
     "  --real-fonts      the installed fonts instead of drawn codes\n"
-    "  --real-sound      play through the sound library\n";
+    "  --real-sound      play through the sound library\n"
+    "\n"
+    "usage: scnrun --game DATA_FOLDER [options]\n"
+    "  runs the whole program on the data folder (given to it as its first argument)\n"
+    "  --frames N, --input LIST, --png FRAME:FILE, --sound-log, --real-fonts as above,\n"
+    "  and the input actions dblclick X Y, close, quit, focus, unfocus, paint,\n"
+    "  while-box ACTION\n"
+    "  --desktop WxH     the desktop's size (1024x768)\n"
+    "  --refuse-full-screen  the display refuses full screen\n"
+    "  --disc DIR        a folder taken for a mounted disc (repeatable)\n"
+    "  --answers LIST    message-box answers in order: ok,cancel,yes,no (then Escape's)\n"
+    "  --settings FILE   the registry's settings file (an empty one)\n"
+    "  --lock FILE       the instance guard's lock file (a fresh one)\n"
+    "  --program-folder DIR  where the program lies (a scratch folder)\n"
+    "  --no-argument     start the program without the data folder as its argument\n";
 
 namespace {
 
 bool Int(const std::string& s, int& v) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return !s.empty() && ec == std::errc() && end == s.data() + s.size();
+}
+
+bool ParseAnswers(const std::string& list, std::vector<TMsgResult>& answers, std::string* error) {
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos)
+            end = list.size();
+        const std::string word = list.substr(start, end - start);
+        if (word == "ok")
+            answers.push_back(TMsgResult::Ok);
+        else if (word == "cancel")
+            answers.push_back(TMsgResult::Cancel);
+        else if (word == "yes")
+            answers.push_back(TMsgResult::Yes);
+        else if (word == "no")
+            answers.push_back(TMsgResult::No);
+        else {
+            if (error)
+                *error = "--answers takes ok, cancel, yes or no, not '" + word + "'";
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
 }
 
 } // namespace
@@ -114,12 +153,52 @@ bool ParseCommandLine(const std::vector<std::string>& args, TCommandLine& line,
             o.RealFonts = true;
         else if (a == "--real-sound")
             line.RealSound = true;
+        else if (a == "--game") {
+            line.WholeGame = true;
+            ok = text(line.Game.DataFolder);
+        } else if (a == "--desktop") {
+            std::string size;
+            ok = text(size);
+            const size_t x = size.find('x');
+            int w = 0, h = 0;
+            if (ok && (x == std::string::npos || !Int(size.substr(0, x), w) ||
+                       !Int(size.substr(x + 1), h) || w < 0 || h < 0))
+                ok = fail("--desktop takes WIDTHxHEIGHT, not '" + size + "'");
+            line.Game.Desktop = {w, h};
+        } else if (a == "--refuse-full-screen")
+            line.Game.RefuseFullScreen = true;
+        else if (a == "--disc") {
+            std::string disc;
+            ok = text(disc);
+            line.Game.Discs.push_back(disc);
+        } else if (a == "--answers") {
+            std::string list;
+            ok = text(list) && ParseAnswers(list, line.Game.Answers, error);
+        } else if (a == "--settings")
+            ok = text(line.Game.SettingsFile);
+        else if (a == "--lock")
+            ok = text(line.Game.LockFile);
+        else if (a == "--program-folder")
+            ok = text(line.Game.ProgramFolder);
+        else if (a == "--no-argument")
+            line.Game.Args = std::vector<std::string>{};
         else if (a.size() > 1 && a[0] == '-')
             ok = fail("unknown option " + a);
         else
             o.Scenarios.push_back(a);
         if (!ok)
             return false;
+    }
+    if (line.WholeGame) {
+        if (!o.Scenarios.empty())
+            return fail("--game takes no scenarios");
+        TGameOptions& g = line.Game;
+        g.Frames = o.Frames;
+        g.Inputs = o.Inputs;
+        g.Pngs = o.Pngs;
+        g.SoundLog = o.SoundLog;
+        g.RealFonts = o.RealFonts;
+        return true;
     }
     if (!line.Help && o.Scenarios.empty())
         return fail("no scenarios given");

@@ -1,6 +1,7 @@
 // scnrun's command line (tools/scnrun/README.md) as run options.
 #pragma once
 
+#include "tools/runner/GameRunner.h"
 #include "tools/runner/RunOptions.h"
 
 #include <string>
@@ -8,6 +9,10 @@
 
 struct TCommandLine {
     TRunOptions Options;
+    // With --game: the whole program on that data folder; the scenario
+    // options do not apply then.
+    bool WholeGame = false;
+    TGameOptions Game;
     bool RealSound = false; // the sound library itself instead of the fake
     bool Help = false;
 };

@@ -7,6 +7,7 @@
 #include "shell/PlayerSetup.h"
 #include "tools/fakes/FakeMessages.h"
 #include "tools/runner/RunData.h"
+#include "tools/runner/RunLines.h"
 #include "tools/runner/RunScreen.h"
 #include "tools/writers/FakeClock.h"
 #include "tools/writers/FakeGlyphs.h"
@@ -19,33 +20,6 @@
 #include <stdexcept>
 
 namespace {
-
-// The lines are UTF-8 and one line each: control characters are written out.
-std::string LineText(const std::string& utf8) {
-    std::string out;
-    for (unsigned char c : utf8) {
-        if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\\')
-            out += "\\\\";
-        else if (c < 0x20 || c == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else
-            out += static_cast<char>(c);
-    }
-    return out;
-}
-
-// A window that is never there: what the player presents is dropped, as a
-// game minimised would drop it.
-class TNoWindow : public TPresentTarget {
-public:
-    void PutPixels(const uint8_t*, int32_t, int32_t, int32_t, int32_t, const TRect&) override {}
-};
 
 // The file of the given name in the folder, matched without case as the
 // game's file names are; empty when there is none.

@@ -2,6 +2,7 @@
 // (tools/scnrun/README.md).
 #include "sound/SoundTable.h"
 #include "tools/runner/CommandLine.h"
+#include "tools/runner/GameRunner.h"
 #include "tools/runner/ScnRunner.h"
 
 #include <cstdio>
@@ -15,6 +16,16 @@ int main(int argc, char** argv) {
     }
     if (line.Help) {
         std::fputs(kScnrunUsage, stdout);
+        return 0;
+    }
+    if (line.WholeGame) {
+        const TGameResult game = RunGame(std::move(line.Game));
+        for (const std::string& l : game.Lines)
+            std::printf("%s\n", l.c_str());
+        if (!game.Ok) {
+            std::fprintf(stderr, "scnrun: %s\n", game.Error.c_str());
+            return 1;
+        }
         return 0;
     }
     if (line.RealSound)
