@@ -7,40 +7,30 @@
 // rate. A read or decode error ends the movie as its end does.
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/MovieAudio.h"
+#include "platform/MovieDecoder.h"
+#include "platform/MovieLibrary.h"
 
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
-
-enum class TMovieStep {
-    Pending, // no picture yet
-    Frame,   // Picture() holds the frame due now
-    End,     // the movie is over, or broken
-};
-
-// A frame: 4 bytes a pixel (blue, green, red, unused), the top row first.
-struct TMoviePicture {
-    const uint8_t* Pixels = nullptr;
-    int32_t Stride = 0;
-    int32_t Width = 0;
-    int32_t Height = 0;
-};
+#include <vector>
 
 class TMovieStream {
 public:
-    using TAudioMaker = std::function<std::unique_ptr<TMovieAudio>()>;
+    using TAudioMaker = TMovieAudioMaker;
 
     // A null clock is the system's; an empty maker gives an SDL audio device.
-    explicit TMovieStream(TClock* clock = nullptr, TAudioMaker makeAudio = {});
+    // The movie library is looked for in `libraryPlaces` (MovieLibrary.h)
+    // when the first file is opened.
+    explicit TMovieStream(TClock* clock = nullptr, TAudioMaker makeAudio = {},
+                          std::vector<std::string> libraryPlaces = MovieLibraryPlaces());
     ~TMovieStream();
     TMovieStream(const TMovieStream&) = delete;
     TMovieStream& operator=(const TMovieStream&) = delete;
 
     // Opens a file (native path) with its picture and, when there is one and
-    // an output opens, its sound. A failure leaves the stream closed.
+    // an output opens, its sound. A failure leaves the stream closed; when it
+    // is the movie library that cannot be loaded, one line on standard error
+    // says why.
     bool Open(const std::string& nativePath);
     void Close();
     bool IsOpen() const;
