@@ -1,0 +1,112 @@
+#include "GameFixture.h"
+
+#include "tools/writers/ArcWriter.h"
+#include "tools/writers/BmpWriter.h"
+#include "tools/writers/BundleWriters.h"
+#include "tools/writers/MbfWriter.h"
+#include "tools/writers/MzsWriter.h"
+#include "tools/writers/Picture.h"
+#include "tools/writers/ScnAssembler.h"
+
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+const char* const kWaitingScenario = "scenario start\n"
+                                     "msgid d:1\n"
+                                     "text \"waiting\"\n"
+                                     "page\n"
+                                     "@\n"
+                                     "flags\n"
+                                     "0 \"F0\"\n"
+                                     "registers\n"
+                                     "0 \"R0\"\n";
+
+namespace {
+
+std::vector<uint8_t> Bmp(int32_t w, int32_t h, TBgr colour, int32_t x = 0, int32_t y = 0) {
+    return WriteBmp(SolidPicture(w, h, colour, 24, 255, x, y));
+}
+
+// A menu bank of `count` buttons in a row at (x, y), with a base picture
+// when asked.
+std::vector<uint8_t> MenuBank(int count, int32_t x, int32_t y, bool base) {
+    TMbfWriter bank;
+    if (base)
+        bank.SetBase(Bmp(count * 40 + 20, 60, {60, 40, 40}, x - 10, y - 10));
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "item" + std::to_string(i);
+        bank.Add("N_" + name, Bmp(30, 30, {200, 100, 50}, x + i * 40, y));
+        bank.Add("F_" + name, Bmp(30, 30, {50, 200, 250}, x + i * 40, y));
+    }
+    return bank.Build();
+}
+
+void Check(bool written, const std::string& what) {
+    if (!written)
+        throw std::runtime_error("cannot write " + what);
+}
+
+} // namespace
+
+TGameFixture::TGameFixture(const std::string& scenarios, TParts parts) {
+    std::filesystem::create_directories(Data());
+    TScnAssembler scenarioArchive;
+    std::string error;
+    if (!scenarioArchive.Assemble(scenarios, &error))
+        throw std::runtime_error("the fixture's scenarios: " + error);
+    Check(scenarioArchive.WriteArchive(Data() + "/Pomu.SCB"), "Pomu.SCB");
+
+    TArcWriter system;
+    system.Add("DATA\\MainWin.bmp", Bmp(798, 136, {90, 60, 30}));
+    system.Add("DATA\\NameWin.bmp", Bmp(200, 40, {30, 60, 90}));
+    system.Add("DATA\\N_SEL.BMP", Bmp(200, 40, {120, 40, 20}));
+    system.Add("DATA\\F_SEL.BMP", Bmp(200, 40, {20, 120, 230}));
+    if (parts.Menus) {
+        system.Add("DATA\\VscrBar.mbf", MenuBank(2, 760, 40, false));
+        system.Add("DATA\\SysMenu.mbf", MenuBank(6, 300, 200, true));
+        system.Add("DATA\\WinMenu.mbf", MenuBank(5, 560, 560, false));
+    }
+    if (parts.WaitMarks)
+        system.Add("DATA\\cursor.bal", BuildBal(TAnmWriter().Build(), TDb0Writer().Build()));
+    Check(system.Write(Data() + "/Pomu.ARC"), "Pomu.ARC");
+
+    TArcWriter pictures;
+    pictures.Add("BG\\room", Bmp(800, 600, {100, 150, 200}));
+    Check(pictures.Write(Data() + "/Pomu.BMX"), "Pomu.BMX");
+    Check(WriteBytesFile(Data() + "/Pomu.VPK", {'V', 'P', 'K', 0}), "Pomu.VPK");
+    Check(WriteBytesFile(Data() + "/Pomu.MZS", TMzsWriter().Build()), "Pomu.MZS");
+}
+
+std::string TGameFixture::Other(const std::string& name) const {
+    std::filesystem::create_directories(root.file(name));
+    return root.file(name);
+}
+
+void TGameFixture::WriteSystemFile(const tagSYSSAVE& image) const {
+    std::filesystem::create_directories(Data() + "/Saves");
+    Check(WriteBytesFile(Data() + "/Saves/POMUX.SAV", BuildSysSave(image)), "POMUX.SAV");
+}
+
+TGameOptions TGameFixture::Options(int frames) const {
+    TGameOptions o;
+    o.DataFolder = Data();
+    o.Frames = frames;
+    o.SettingsFile = root.file("registry.ini");
+    o.LockFile = root.file("game.lock");
+    return o;
+}
+
+std::vector<std::string> LinesOf(const std::vector<std::string>& lines,
+                                 const std::vector<std::string>& kinds) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        std::istringstream words(line);
+        std::string frame, kind;
+        words >> frame >> kind;
+        for (const std::string& k : kinds)
+            if (kind == k)
+                out.push_back(line);
+    }
+    return out;
+}

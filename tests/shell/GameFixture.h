@@ -1,0 +1,42 @@
+// A data folder the whole program starts on: the five data files made by
+// the writers, with the system archive's menus, window frames and wait marks,
+// and scenarios of the test's own.
+#pragma once
+
+#include "shell/SysSave.h"
+#include "tools/runner/GameRunner.h"
+#include "tools/writers/TempDir.h"
+
+#include <string>
+#include <vector>
+
+// A scenario "start" that types a line and waits at its page end, with the
+// name tables every scenario archive of the game holds.
+extern const char* const kWaitingScenario;
+
+// The system archive's entries the fixture can leave out.
+struct TGameDataParts {
+    bool Menus = true;     // the system menu, the window bar, the scroll bar
+    bool WaitMarks = true; // "data\cursor.bal"
+};
+
+class TGameFixture {
+public:
+    using TParts = TGameDataParts;
+
+    explicit TGameFixture(const std::string& scenarios = kWaitingScenario, TParts parts = {});
+
+    // The data folder, and a folder beside it for whatever the test needs.
+    std::string Data() const { return root.file("data"); }
+    std::string Other(const std::string& name) const;
+    // A system file of the data folder holding the image.
+    void WriteSystemFile(const tagSYSSAVE& image) const;
+    // The options of a run on the data folder, of a few frames.
+    TGameOptions Options(int frames = 4) const;
+
+    TTempDir root{"pomu-game-test"};
+};
+
+// The lines of the kinds given ("screen", "exit" ...), in order.
+std::vector<std::string> LinesOf(const std::vector<std::string>& lines,
+                                 const std::vector<std::string>& kinds);
