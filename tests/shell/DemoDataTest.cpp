@@ -8,8 +8,8 @@
 #include "shell/DataFiles.h"
 #include "sound/FileRange.h"
 #include "sound/MzsFile.h"
-#include "tools/fakes/FakeDrives.h"
 #include "support/TestSupport.h"
+#include "tools/fakes/FakeDrives.h"
 
 #include <gtest/gtest.h>
 

@@ -118,8 +118,7 @@ TEST(Program, BuildsTheSystemInItsOrderAndEntersTheTitle) {
     ASSERT_TRUE(r.Ok) << r.Error;
     EXPECT_TRUE(looked);
     EXPECT_EQ(LinesOf(r.Lines, {"screen", "window-shown", "message", "exit"}),
-              (std::vector<std::string>{"0 screen 9 0", "0 window-shown",
-                                        "1 screen 2 0"}));
+              (std::vector<std::string>{"0 screen 9 0", "0 window-shown", "1 screen 2 0"}));
 }
 
 TEST(Program, ASecondInstanceEndsWithOneAndNoWindow) {
@@ -196,8 +195,8 @@ TEST(Program, TheDataFolderComesFromTheArgumentTheSettingsOrTheProgramsFolder) {
                      << "\n";
         }
         TGameOptions o = game.Options(1);
-        o.Args = *c.argument ? std::vector<std::string>{folder(c.argument)}
-                             : std::vector<std::string>{};
+        o.Args =
+            *c.argument ? std::vector<std::string>{folder(c.argument)} : std::vector<std::string>{};
         o.ProgramFolder = folder(c.program);
         std::string current;
         o.OnFrame = [&](TGameRunner&, int) { current = fs::current_path().string(); };

@@ -1,9 +1,9 @@
 #include "shell/SysSave.h"
 #include "platform/ShiftJis.h"
 #include "scenario/Scnplay.h"
-#include "tools/fakes/FakeDisplay.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
+#include "tools/fakes/FakeDisplay.h"
 
 #include <csignal>
 #include <filesystem>
