@@ -65,7 +65,7 @@ bool ReadPpm(const std::string& path, TXvfb::TShot& shot) {
 
 } // namespace
 
-TXvfb::TXvfb(int width, int height) {
+TXvfb::TXvfb(int width, int height, bool whiteRoot) {
     int fds[2];
     if (pipe(fds) != 0) {
         problem_ = "no pipe for Xvfb";
@@ -73,9 +73,12 @@ TXvfb::TXvfb(int width, int height) {
     }
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
-                  "tcp", "-noreset"},
-                 fds[1], problem_);
+    std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                     "-screen",   "0",          screen,
+                                     "-nolisten", "tcp",        "-noreset"};
+    if (whiteRoot)
+        args.push_back("-wr");
+    pid_ = Spawn(args, fds[1], problem_);
     close(fds[1]);
     if (pid_ <= 0) {
         pid_ = -1;

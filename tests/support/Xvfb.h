@@ -15,8 +15,9 @@
 
 class TXvfb {
 public:
-    // width x height at 24 bits.
-    explicit TXvfb(int width = 1024, int height = 768);
+    // width x height at 24 bits, the root window black or, when asked,
+    // white.
+    explicit TXvfb(int width = 1024, int height = 768, bool whiteRoot = false);
     ~TXvfb();
     TXvfb(const TXvfb&) = delete;
     TXvfb& operator=(const TXvfb&) = delete;

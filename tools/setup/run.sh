@@ -5,8 +5,8 @@ cd "$(dirname "$0")/../.."
 bash tools/setup/install-deps.sh
 cmake -S . -B build/normal -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/normal -j "$(nproc)"
-if [ ! -x build/normal/shell/Pomu ]; then
-  echo "The game program is not built yet: only the libraries and their tests exist so far."
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display to open the game's window on; to play it headless: build/normal/tools/scnrun/scnrun --game build/normal/demo --input '30:click 400 300' (see tools/scnrun/README.md)."
   exit 0
 fi
 exec build/normal/shell/Pomu build/normal/demo "$@"
