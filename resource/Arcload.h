@@ -46,6 +46,7 @@ public:
     int Read(void* buffer, int count);
     void Close();
     void Detach();
+    // The handle lookup behind Open, with or without its messages.
     bool Locate(const std::string& name, bool showMessages);
 
     // Read directly by callers.

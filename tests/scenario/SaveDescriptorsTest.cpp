@@ -37,15 +37,13 @@ protected:
         system.Add("DATA\\Cursor.bal", "no bundle");
         system.Add("stan\\anim.bal", "no bundle");
         TMbfWriter menu;
-        menu.SetBase(WriteBmp(SolidPicture(200, 100, {40, 40, 40}, 32, 255, 300, 250)));
-        menu.Add("N_one", WriteBmp(SolidPicture(20, 20, {100, 0, 0}, 32, 255, 300, 250)));
-        menu.Add("F_one", WriteBmp(SolidPicture(20, 20, {0, 100, 0}, 32, 255, 300, 250)));
+        menu.SetBase(WriteBmp(GradientPicture(40, 20)));
+        menu.Add("N_one", WriteBmp(GradientPicture(10, 10)));
         system.Add("data\\menu.mbf", menu.Build());
         EXPECT_TRUE(system.Write(dir.file("Pomu.arc")));
         TArcWriter pictures;
         pictures.Add("BG\\a", WriteBmp(GradientPicture(64, 48)));
-        pictures.Add("FACE\\face",
-                     WriteBmp(SolidPicture(48, 48, {40, 200, 60}, 24, 255, 200, 404)));
+        pictures.Add("FACE\\face", WriteBmp(GradientPicture(48, 48)));
         EXPECT_TRUE(pictures.Write(dir.file("Pomu.BMX")));
     }
 
