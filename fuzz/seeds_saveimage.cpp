@@ -1,7 +1,7 @@
 // Writes the save-image fuzz target's seeds with the save-image writer: a
 // bare image at the start, one inside a call with music, a framed window
 // and a novel page with their pages, picture layers and overlay parts, and a
-// menu record.
+// menu record, and a call stack as deep as an image holds.
 #include "tools/writers/ArcWriter.h"
 #include "tools/writers/SaveImageWriter.h"
 
@@ -52,5 +52,10 @@ int main(int argc, char** argv) {
                      .Part(2, "anim", "seq", 2)
                      .PartCount(3)
                      .Menu("menu.mbf", 1, 40, 50));
+    TSaveImageWriter deep;
+    deep.Position("sub", 0);
+    for (int level = 0; level < 1024; ++level)
+        deep.Call("start", 8);
+    put("deep", deep);
     return ok ? 0 : 1;
 }

@@ -64,13 +64,41 @@ std::string RandomLetters() {
     return s;
 }
 
+// Six letters or digits: the end of a temporary name.
+bool IsRandomPart(std::string_view letters) {
+    return letters.size() == kRandomLetters &&
+           std::all_of(letters.begin(), letters.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
 bool IsLeftover(std::string_view entry, std::string_view prefix) {
-    if (entry.size() != prefix.size() + kRandomLetters || !entry.starts_with(prefix))
+    return entry.size() == prefix.size() + kRandomLetters && entry.starts_with(prefix) &&
+           IsRandomPart(entry.substr(prefix.size()));
+}
+
+// A temporary name that a replacement with the tag of any file makes:
+// "." + a name + the tag + six letters or digits.
+bool IsLeftoverOfAny(std::string_view entry, std::string_view tag) {
+    const size_t tail = tag.size() + kRandomLetters;
+    if (entry.size() < 2 + tail || entry[0] != '.')
         return false;
-    for (char c : entry.substr(prefix.size()))
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            return false;
-    return true;
+    const std::string_view end = entry.substr(entry.size() - tail);
+    return end.starts_with(tag) && IsRandomPart(end.substr(tag.size()));
+}
+
+// Removes the regular files of the folder whose names the test accepts:
+// whatever else bears such a name is not ours.
+template <class Test> void RemoveRegularFiles(const std::string& folder, Test isLeftover) {
+    DIR* d = ::opendir(folder.c_str());
+    if (!d)
+        return;
+    while (dirent* e = ::readdir(d)) {
+        struct stat st;
+        if (isLeftover(std::string_view(e->d_name)) &&
+            ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
 }
 
 void SyncFolder(const std::string& folder) {
@@ -147,15 +175,13 @@ void RemoveLeftoverReplacements(const TNativePath& path, std::string_view tag) {
     if (target.folder.empty())
         return;
     const std::string prefix = TempPrefix(target.name, tag);
-    DIR* d = ::opendir(target.folder.c_str());
-    if (!d)
+    RemoveRegularFiles(target.folder,
+                       [&](std::string_view entry) { return IsLeftover(entry, prefix); });
+}
+
+void RemoveLeftoverReplacementsIn(const TNativePath& folder, std::string_view tag) {
+    if (folder.empty() || tag.empty())
         return;
-    while (dirent* e = ::readdir(d)) {
-        // Only plain files: whatever else bears such a name is not ours.
-        struct stat st;
-        if (IsLeftover(e->d_name, prefix) &&
-            ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            ::unlinkat(::dirfd(d), e->d_name, 0);
-    }
-    ::closedir(d);
+    RemoveRegularFiles(folder.str(),
+                       [&](std::string_view entry) { return IsLeftoverOfAny(entry, tag); });
 }

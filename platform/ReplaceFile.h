@@ -58,3 +58,8 @@ private:
 // TReplacementFile makes. Call it only while no replacement of the file is
 // under way.
 void RemoveLeftoverReplacements(const TNativePath& path, std::string_view tag);
+// The same for the replacements with `tag` of any file of the folder, for a
+// program that sweeps its own folder at start: regular files named "." + a
+// name + `tag` + six letters or digits. Call it only while no replacement in
+// the folder is under way.
+void RemoveLeftoverReplacementsIn(const TNativePath& folder, std::string_view tag);

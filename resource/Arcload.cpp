@@ -37,8 +37,10 @@ bool ReadRecord(const TByteView& dir, size_t pos, TRecord& rec) {
 
 TArcLoad::TArcLoad(TMessages& messages) : messages_(messages) {}
 
-// The entry handle belongs to whoever looked it up: it is not closed here.
-TArcLoad::~TArcLoad() = default;
+// An entry handle still held has no other owner.
+TArcLoad::~TArcLoad() {
+    Close();
+}
 
 uint32_t TArcLoad::DirectoryOffset() const {
     return LoadLE32(Header + 8);
@@ -84,7 +86,7 @@ bool TArcLoad::Open(const std::string& name) {
 }
 
 std::optional<TReadStream> TArcLoad::OpenStream(const std::string& name) {
-    if (!FindEntry(name, true))
+    if (!Describe(name, true))
         return std::nullopt;
     std::optional<TReadStream> file = TReadStream::OpenFile(ArchivePath);
     if (!file) {
@@ -112,8 +114,9 @@ TReadStream TArcLoad::TakeEntry() {
     return Bounded(std::move(entry), LastName);
 }
 
-int TArcLoad::FindIndex(const std::string& name) {
-    return Locate(name, false) ? FileIndex : -1;
+int TArcLoad::FindIndex(const std::string& name) const {
+    const std::optional<TPlace> place = FindEntry(name, false);
+    return place ? place->FileIndex : -1;
 }
 
 int TArcLoad::Read(void* buffer, int count) {
@@ -136,8 +139,21 @@ void TArcLoad::Detach() {
     EntryOffset = 0;
 }
 
+bool TArcLoad::Describe(const std::string& name, bool showMessages) {
+    Close();
+    LastName = name;
+    const std::optional<TPlace> place = FindEntry(name, showMessages);
+    if (!place)
+        return false;
+    FolderIndex = place->FolderIndex;
+    FileIndex = place->FileIndex;
+    EntryOffset = place->Offset;
+    EntrySize = place->Size;
+    return true;
+}
+
 bool TArcLoad::Locate(const std::string& name, bool showMessages) {
-    if (!FindEntry(name, showMessages))
+    if (!Describe(name, showMessages))
         return false;
     EntryHandle = FileOpen(ArchivePath, fmOpenRead | fmShareDenyNone);
     if (EntryHandle == kInvalidHandle) {
@@ -148,21 +164,21 @@ bool TArcLoad::Locate(const std::string& name, bool showMessages) {
     return true;
 }
 
-void TArcLoad::CannotOpen(const std::string& name, bool showMessages) {
+void TArcLoad::CannotOpen(const std::string& name, bool showMessages) const {
     LogRefusal(TLogCategory::Archive, ArchivePath, name, "the archive cannot be opened again");
     if (showMessages)
         messages_.ShowMessage(kCannotOpen + name);
 }
 
-bool TArcLoad::FindEntry(const std::string& name, bool showMessages) {
-    LastName = name;
+std::optional<TArcLoad::TPlace> TArcLoad::FindEntry(const std::string& name,
+                                                    bool showMessages) const {
     // A silent lookup asks whether the entry is there: its misses are answers.
-    auto notFound = [&](const char* why) {
+    auto notFound = [&](const char* why) -> std::optional<TPlace> {
         if (showMessages) {
             LogRefusal(TLogCategory::Archive, ArchivePath, name, why);
             messages_.ShowMessage(kNotFound + name);
         }
-        return false;
+        return std::nullopt;
     };
 
     size_t cut = LastDelimiter("\\:", name);
@@ -195,7 +211,6 @@ bool TArcLoad::FindEntry(const std::string& name, bool showMessages) {
     }
     if (folderIndex < 0)
         return notFound("not found: no such folder");
-    FolderIndex = folderIndex;
 
     uint32_t table = rec.first - DirectoryOffset();
     if (rec.first < DirectoryOffset() || table >= Directory.size())
@@ -206,12 +221,8 @@ bool TArcLoad::FindEntry(const std::string& name, bool showMessages) {
         TRecord entry;
         if (!ReadRecord(dir, pos, entry))
             return notFound("not found: a file record runs past the directory");
-        if (CompareArcName(entry.name, file) == 0) {
-            FileIndex = i;
-            EntryOffset = entry.first;
-            EntrySize = entry.second;
-            return true;
-        }
+        if (CompareArcName(entry.name, file) == 0)
+            return TPlace{folderIndex, i, entry.first, entry.second};
         pos = entry.next;
     }
     return notFound("not found: no such file in the folder");

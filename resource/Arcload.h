@@ -1,8 +1,11 @@
 // Reader of the "ARCG" archives: a directory of named entries in folders,
-// read into memory once; each lookup opens the archive file afresh. A stream
-// lookup gives a stream bounded by the entry, which every other reader reads
-// as if the entry were a file of its own; the handle lookup gives a handle
-// positioned at the entry's first byte, for the readers' handle forms.
+// read into memory once; each lookup that opens an entry opens the archive
+// file afresh. A stream lookup gives a stream bounded by the entry, which
+// every other reader reads as if the entry were a file of its own; the
+// handle lookup gives a handle positioned at the entry's first byte, for the
+// readers' handle forms. The reader owns that handle until it is closed,
+// taken (TakeEntry) or given to a reader that closes it (then Detach): a new
+// lookup closes the one held before, and so does the reader when it goes.
 #pragma once
 
 #include "platform/Files.h"
@@ -31,16 +34,19 @@ public:
     bool Open(const std::string& name);
     // The same lookup, with the same messages, giving a stream of the
     // entry's bytes (only those the archive file really holds) instead of
-    // the entry handle, which it leaves alone.
+    // an entry handle; the handle held before is closed, as by Open.
     std::optional<TReadStream> OpenStream(const std::string& name);
     // The open entry handle as a stream of the entry, which takes the handle
     // over: afterwards no handle is open, as after Close. Empty when none is.
     TReadStream TakeEntry();
-    // The same lookup in silence; the file's index within its folder, or -1.
-    int FindIndex(const std::string& name);
+    // The same lookup in silence, answered from the directory alone: the
+    // file's index within its folder, or -1. It opens nothing and changes
+    // nothing, so an entry open before stays open and described.
+    int FindIndex(const std::string& name) const;
     int Read(void* buffer, int count);
     void Close();
     void Detach();
+    // The handle lookup behind Open, with or without its messages.
     bool Locate(const std::string& name, bool showMessages);
 
     // Read directly by callers.
@@ -56,11 +62,20 @@ public:
     int32_t ArchiveDate = 0;
 
 private:
-    // The directory walk of a lookup: stores the name, the indexes, offset
-    // and size of the entry found; shows the not-found message when asked.
-    bool FindEntry(const std::string& name, bool showMessages);
+    // Where the directory puts an entry.
+    struct TPlace {
+        int FolderIndex = 0;
+        int FileIndex = 0;
+        uint32_t Offset = 0;
+        uint32_t Size = 0;
+    };
+    // The directory walk of a lookup; shows the not-found message when asked.
+    std::optional<TPlace> FindEntry(const std::string& name, bool showMessages) const;
+    // The start of a lookup that opens the entry: the handle held before is
+    // closed, and the name and, when found, the entry's place are stored.
+    bool Describe(const std::string& name, bool showMessages);
     // The message and the log line for an archive that cannot be reopened.
-    void CannotOpen(const std::string& name, bool showMessages);
+    void CannotOpen(const std::string& name, bool showMessages) const;
     // The entry's stream, named; an entry that the archive file cannot hold
     // whole is cut at its end, and the log says so.
     TReadStream Bounded(TReadStream entry, const std::string& name) const;

@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The head the save/load screen shows a slot by.
@@ -116,6 +117,10 @@ static_assert(tagSAVEIMAGE::kPositionOffset == 55544 + 57600);
 static_assert(tagSAVEIMAGE::kCallStackOffset == 55676 + 57600);
 static_assert(tagSAVEIMAGE::kBaseSize == 113352);
 static_assert(tagSAVEIMAGE::SizeFor(2) == 113352 + 2 * 132);
+
+// A slot file is written beside itself as "." + its name + this + six
+// letters or digits, and renamed over the old file once it is whole.
+inline constexpr std::string_view kSlotTempTag = ".saving-";
 
 // The image's bytes. The call-depth field of the play state is written as
 // the image's own call stack says (its size + 1), whatever the record holds.

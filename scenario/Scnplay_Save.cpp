@@ -21,8 +21,6 @@
 
 namespace {
 
-// Beside the slot file while it is written: "." + its name + this + six letters.
-constexpr char kTempTag[] = ".saving-";
 // The layout that shows the chapter, when a game has one: 章名.
 const std::string kChapterLayout = "\x8f\xcd\x96\xbc";
 const std::string kStandFolder = "stan\\";
@@ -62,8 +60,8 @@ bool TScnPlay::SaveToFile(const TNativePath& path, const std::string* summary) {
     BuildSaveImage(summary);
     // One game runs at a time (the instance lock): a temporary file of ours
     // that is there now was left by a run that was killed.
-    RemoveLeftoverReplacements(path, kTempTag);
-    TReplacementFile out(path, kTempTag);
+    RemoveLeftoverReplacements(path, kSlotTempTag);
+    TReplacementFile out(path, kSlotTempTag);
     return out.IsOpen() && out.Write(SaveImage.data(), SaveImage.size()) && out.Commit();
 }
 

@@ -75,20 +75,14 @@ void TScnPlay::MarkScenarioSeen(const std::string& name, int index) {
 bool TScnPlay::IsPictureSeen(const std::string& name) {
     if (!PictureArchive)
         return false;
-    int index = PictureArchive->FindIndex(name);
-    if (index < 0)
-        return false;
-    PictureArchive->Close();
-    return Variables.IsPictureSeenAt(index, name);
+    const int index = PictureArchive->FindIndex(name);
+    return index >= 0 && Variables.IsPictureSeenAt(index, name);
 }
 
 int TScnPlay::FindScenario(const std::string& name) {
     if (!ScenarioArchive)
         return -1;
-    int index = ScenarioArchive->FindIndex(name);
-    if (index >= 0)
-        ScenarioArchive->Close();
-    return index;
+    return ScenarioArchive->FindIndex(name);
 }
 
 bool TScnPlay::IsScenarioSeen(const std::string& name) {

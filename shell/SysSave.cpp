@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/ReplaceFile.h"
 #include "platform/ShiftJis.h"
+#include "scenario/SaveImage.h"
 #include "scenario/Scnplay.h"
 #include "shell/ShellTexts.h"
 
@@ -123,6 +124,11 @@ std::vector<uint8_t> BuildSysSave(const tagSYSSAVE& image) {
     return bytes;
 }
 
+void RemoveKilledWrites(const TNativePath& savesFolder) {
+    RemoveLeftoverReplacementsIn(savesFolder, kTempTag);
+    RemoveLeftoverReplacementsIn(savesFolder, kSlotTempTag);
+}
+
 TSysSave::TSysSave(TMessages& messages, TDisplay& display, TNativePath dataFolder)
     : messages_(messages), display_(display), dataFolder_(std::move(dataFolder)) {}
 
@@ -131,6 +137,10 @@ TNativePath TSysSave::Path() const {
 }
 
 bool TSysSave::ReadAtStart() {
+    // One game runs at a time (the instance lock is held before this): a
+    // temporary file of ours that is there now was left by a run killed
+    // while it wrote, whichever slot it was for.
+    RemoveKilledWrites(JoinPath(dataFolder_, kFolderName));
     std::optional<tagSYSSAVE> stored;
     TFileHandle file(FileOpen(Path(), fmOpenRead));
     if (!file.valid()) {

@@ -168,6 +168,11 @@ std::optional<tagSYSSAVE> ParseSysSave(TByteView file);
 // The file's 9728 bytes.
 std::vector<uint8_t> BuildSysSave(const tagSYSSAVE& image);
 
+// Removes from the folder of the slot files and the system file what writes
+// of them that were killed left behind: their temporary files, whatever
+// slot they were for. Only while no write is under way.
+void RemoveKilledWrites(const TNativePath& savesFolder);
+
 // The system file of one data folder, with the image the program holds.
 class TSysSave {
 public:
@@ -179,8 +184,9 @@ public:
     // write that fails.
     TSysSave(TMessages& messages, TDisplay& display, TNativePath dataFolder);
 
-    // Reading at start: the file's image, or the defaults when the file is
-    // missing (the folder "Saves" is then made) or damaged; then the byte
+    // Reading at start: first the leftovers of killed writes in "Saves" go
+    // (RemoveKilledWrites); then the file's image, or the defaults when the
+    // file is missing (the folder "Saves" is then made) or damaged; then the byte
     // reset at every start, and full screen on a desktop no larger than the
     // game's screen. True when the file's content was taken.
     bool ReadAtStart();

@@ -98,4 +98,25 @@ TEST(ReplaceFile, LeftoversAreTheExactNamesOfRegularFiles) {
                                      ".g.t-ABC123", ".f.t-DIR456"}));
 }
 
+// The sweep of a whole folder at start: the temporary names of any file's
+// replacements with the tag go, whoever's file they were for; names that no
+// replacement makes, other tags, and what is no regular file stay.
+TEST(ReplaceFile, AFolderSweepRemovesTheLeftoversOfEveryFile) {
+    TTempDir dir;
+    const std::set<std::string> leftovers = {".f.t-ABC123", ".POMU12.Sav.t-a1b2C3", "..x.t-zzzzzz"};
+    const std::set<std::string> others = {"f",           ".t-ABC123",    "f.t-ABC123",
+                                          ".f.t-ABC12",  ".f.t-ABC1234", ".f.t-AB!123",
+                                          ".f.u-ABC123", ".f.t-ABC123~", "t-ABC123"};
+    for (const std::set<std::string>* names : {&leftovers, &others})
+        for (const std::string& name : *names)
+            WriteFile(dir.file(name), "x");
+    fs::create_directories(dir.file(".g.t-DIR456"));
+    fs::create_symlink(dir.file("f"), dir.file(".h.t-LNK789"));
+    RemoveLeftoverReplacementsIn(TNativePath(dir.path()), ".t-");
+    std::set<std::string> kept = others;
+    kept.insert({".g.t-DIR456", ".h.t-LNK789"});
+    EXPECT_EQ(Listing(dir.path()), kept);
+    EXPECT_EQ(Text(dir.file("f")), "x") << "the file a link leads to stays";
+}
+
 } // namespace

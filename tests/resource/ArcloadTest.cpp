@@ -1,12 +1,14 @@
 #include "resource/Arcload.h"
 #include "platform/ByteIO.h"
 #include "platform/Log.h"
+#include "support/OpenDescriptors.h"
 #include "support/TestSupport.h"
 #include "tools/writers/ArcWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -79,23 +81,65 @@ TEST_F(ArcloadTest, OnlyTheFirstOfTwoFoldersOfOneNameIsSearched) {
     EXPECT_EQ(messages.shown[0].text, kNotFound + "dup\\two.txt");
 }
 
-TEST_F(ArcloadTest, FindIndexIsSilentAndLeavesTheHandleOpen) {
+TEST_F(ArcloadTest, FindIndexAnswersFromTheDirectoryAlone) {
     TArcWriter w;
     int f = w.AddFolder("cg", 5);
-    w.AddFile(f, "a.bmp", Bytes("A"), 3);
+    w.AddFile(f, "a.bmp", Bytes("AAA"), 3);
     w.AddFile(f, "b.bmp", Bytes("B"));
-    w.AddFile(f, "c.bmp", Bytes("C"), 9);
+    w.AddFile(f, "c.bmp", Bytes("CC"), 9);
     ASSERT_TRUE(Open(w));
     EXPECT_EQ(arc.FindIndex("CG\\c.bmp"), 2);
-    ASSERT_NE(arc.EntryHandle, kInvalidHandle);
-    EXPECT_EQ(ReadEntry(), "C");
-    EXPECT_EQ(arc.EntryHandle, kInvalidHandle);
-    EXPECT_EQ(arc.EntrySize, 1u); // Close keeps size and offset
+    EXPECT_EQ(arc.EntryHandle, kInvalidHandle) << "an existence test opens nothing";
 
+    // An entry open before stays open, and described as it was.
+    ASSERT_TRUE(arc.Open("cg\\a.bmp"));
+    EXPECT_EQ(arc.FindIndex("cg\\b.bmp"), 1);
     EXPECT_EQ(arc.FindIndex("cg\\zzz.bmp"), -1);
     EXPECT_EQ(arc.FindIndex("nofolder\\a.bmp"), -1);
-    EXPECT_EQ(arc.EntryHandle, kInvalidHandle);
+    EXPECT_EQ(arc.FileIndex, 0);
+    EXPECT_EQ(arc.LastName, "cg\\a.bmp");
+    EXPECT_EQ(ReadEntry(), "AAA");
+    EXPECT_EQ(arc.EntrySize, 3u); // Close keeps size and offset
     EXPECT_TRUE(messages.shown.empty());
+
+    // The directory is in memory: the answer does not need the file.
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    EXPECT_EQ(arc.FindIndex("cg\\c.bmp"), 2);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// Every lookup that opens an entry first closes the one held before, and the
+// reader closes what it holds when it goes: however the lookups go, one
+// handle at most is open, and none once the reader is gone.
+TEST_F(ArcloadTest, NoLookupLeavesAHandleBehind) {
+    TArcWriter w;
+    w.Add("x\\first", "0123456789");
+    w.Add("x\\second", "abcdef");
+    ASSERT_TRUE(Open(w));
+    const int before = OpenDescriptorCount();
+    ASSERT_GT(before, 0);
+    {
+        TArcLoad reader(messages);
+        ASSERT_TRUE(reader.OpenArchive(path));
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_TRUE(reader.Open("x\\first"));
+            ASSERT_TRUE(reader.Open("x\\second"));
+            EXPECT_EQ(reader.FindIndex("x\\first"), 0);
+            EXPECT_FALSE(reader.Open("x\\missing"));
+            EXPECT_EQ(reader.EntryHandle, kInvalidHandle) << "a failed lookup holds nothing";
+            ASSERT_TRUE(reader.Open("x\\first"));
+            EXPECT_TRUE(reader.OpenStream("x\\second"));
+            EXPECT_EQ(reader.EntryHandle, kInvalidHandle) << "the stream lookup closed it";
+        }
+        EXPECT_EQ(OpenDescriptorCount(), before);
+        ASSERT_TRUE(reader.Open("x\\first"));
+        ASSERT_TRUE(reader.Open("x\\second"));
+        EXPECT_EQ(OpenDescriptorCount(), before + 1) << "the one entry held";
+        char buf[7] = {};
+        EXPECT_EQ(reader.Read(buf, 6), 6);
+        EXPECT_EQ(std::string(buf), "abcdef") << "the handle of the last lookup";
+    }
+    EXPECT_EQ(OpenDescriptorCount(), before) << "the reader closed the entry it held";
 }
 
 TEST_F(ArcloadTest, HandleIsPositionedAtTheAbsoluteOffsetOfTheEntry) {

@@ -8,12 +8,14 @@
 #include "tools/writers/BcWriter.h"
 #include "tools/writers/BmpWriter.h"
 #include "tools/writers/JpegWriter.h"
+#include "tools/writers/Picture.h"
 #include "tools/writers/Tx04Packer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -521,6 +523,46 @@ TEST_F(DibunitReadTest, ReadingAgainReplacesTheUnit) {
     EXPECT_FALSE(u.LoadFromHandle(arc.EntryHandle));
     arc.Close();
     ExpectEmpty(u, "after a failed read");
+}
+
+// The writers' solid picture at every depth it takes reads back as its
+// colour inside its white border (the colour's bits survive five-bit
+// channels); other depths are refused instead of overrunning the pixels.
+TEST(SolidPictureTest, EveryDepthReadsBackAsItsColourInItsBorder) {
+    const TBgr colour{16, 120, 248};
+    for (int bits : {8, 16, 24, 32}) {
+        TReadStream in =
+            TReadStream::OverMemory(WriteBmp(SolidPicture(5, 4, colour, bits, 77, 0, 0, 1)));
+        TDIBUnit u;
+        ASSERT_TRUE(u.LoadFromStream(in)) << bits;
+        ASSERT_EQ(u.BytesPerPixel, bits / 8);
+        auto bgr = [&](int32_t x, int32_t y) {
+            const uint8_t* px = u.GetScanLine(y) + x * u.BytesPerPixel;
+            if (bits == 8)
+                px = u.GetColorTable() + 4 * px[0];
+            if (bits == 16) {
+                const uint16_t v = LoadLE16(px);
+                return std::vector<uint8_t>{static_cast<uint8_t>((v & 31) << 3),
+                                            static_cast<uint8_t>((v >> 5 & 31) << 3),
+                                            static_cast<uint8_t>((v >> 10 & 31) << 3)};
+            }
+            return std::vector<uint8_t>(px, px + 3);
+        };
+        const uint8_t white = bits == 16 ? 248 : 255;
+        for (int32_t y = 0; y < 4; ++y)
+            for (int32_t x = 0; x < 5; ++x) {
+                const bool edge = x == 0 || y == 0 || x == 4 || y == 3;
+                EXPECT_EQ(bgr(x, y), (edge ? Bytes{white, white, white} : Bytes{16, 120, 248}))
+                    << bits << " bits at " << x << "," << y;
+            }
+        if (bits == 32) {
+            EXPECT_EQ(u.GetScanLine(1)[4 + 3], 77);
+            EXPECT_EQ(u.GetScanLine(0)[3], 255) << "the border is opaque";
+        }
+    }
+    for (int bits : {0, 1, 4, 7, 64})
+        EXPECT_THROW(SolidPicture(5, 4, colour, bits), std::invalid_argument) << bits;
+    EXPECT_THROW(SolidPicture(-1, 4, colour, 24), std::invalid_argument);
 }
 
 } // namespace

@@ -311,36 +311,64 @@ TEST_F(SysSaveTest, AWriteThatFailsIsReportedAndLeavesTheOldFileWhole) {
     EXPECT_EQ(SavesListing(), std::set<std::string>{"POMUX.SAV"});
 }
 
-// The writer in a child process is killed by the signal of a file grown past
-// its limit, halfway through the new file, as a kill or a power cut would
-// end it: the old file stays whole, and the next write clears what the
-// killed one left.
-TEST_F(SysSaveTest, AWriterKilledMidwayKeepsTheOldFile) {
-    TBytes old = PatternFile();
-    Store(old);
+// Runs `write` in a child process that is killed by the signal of a file
+// grown past its limit, halfway through the new file, as a kill or a power
+// cut would end it. False when the child was not killed so.
+bool KilledMidway(const std::function<void()>& write) {
     pid_t pid = fork();
-    ASSERT_GE(pid, 0);
+    if (pid < 0)
+        return false;
     if (pid == 0) {
         std::signal(SIGXFSZ, SIG_DFL);
         rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
-        TSysSave save = Save();
-        save.ReadAtStart();
-        save.WriteSystemSave(player);
+        write();
         _exit(0);
     }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ)
-        << "the child should have been killed by its write";
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
+}
+
+// A writer killed midway keeps the old file whole, and the next start
+// clears what the killed one left.
+TEST_F(SysSaveTest, AWriterKilledMidwayKeepsTheOldFile) {
+    TBytes old = PatternFile();
+    Store(old);
+    ASSERT_TRUE(KilledMidway([&] {
+        TSysSave save = Save();
+        save.ReadAtStart();
+        save.WriteSystemSave(player);
+    })) << "the child should have been killed by its write";
     EXPECT_EQ(ReadWholeFile(FilePath()), old);
     EXPECT_EQ(SavesListing().size(), 2u) << "the killed write leaves its temporary file";
 
     TSysSave save = Save();
     ASSERT_TRUE(save.ReadAtStart());
+    EXPECT_EQ(SavesListing(), std::set<std::string>{"POMUX.SAV"}) << "the start cleared it";
     ASSERT_TRUE(save.WriteSystemSave(player));
     EXPECT_EQ(SavesListing(), std::set<std::string>{"POMUX.SAV"});
+}
+
+// What killed writes of a slot and of the system file left is gone at the
+// next start, though that slot is never written again; the slots and other
+// files stay.
+TEST_F(SysSaveTest, TheNextStartRemovesWhatKilledSavesLeft) {
+    Store(PatternFile());
+    WriteFile(dir.file("Saves/POMU3.Sav"), "old slot");
+    WriteFile(dir.file("Saves/notes.txt"), "mine");
+    const TNativePath slot = JoinPath(TNativePath(dir.path()), "Saves\\POMU3.Sav");
+    ASSERT_TRUE(KilledMidway([&] { player.SaveToFile(slot); }));
+    ASSERT_TRUE(KilledMidway([&] { Save().WriteSystemSave(player); }));
+    const std::set<std::string> kept = {"POMU3.Sav", "POMUX.SAV", "notes.txt"};
+    ASSERT_EQ(SavesListing().size(), kept.size() + 2) << "each killed write left its file";
+
+    TSysSave save = Save();
+    ASSERT_TRUE(save.ReadAtStart());
+    EXPECT_EQ(SavesListing(), kept);
+    EXPECT_EQ(ReadWholeFile(dir.file("Saves/POMU3.Sav")),
+              (TBytes{'o', 'l', 'd', ' ', 's', 'l', 'o', 't'}));
 }
 
 struct TFaceCase {

@@ -1,7 +1,11 @@
 #include "tools/writers/Picture.h"
 
+#include "platform/ByteIO.h"
+
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <utility>
 
 uint8_t PatternByte(int32_t x, int32_t y, int32_t b, uint8_t seed) {
     return static_cast<uint8_t>(x * 7 + y * 31 + b * 85 + seed + (x >> 3) * 3 + (y >> 2) * 5);
@@ -23,17 +27,41 @@ TPicture Blank(int32_t width, int32_t height, int bits) {
 
 TPicture SolidPicture(int32_t width, int32_t height, TBgr colour, int bits, uint8_t alpha,
                       int16_t x, int16_t y, int32_t border) {
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        throw std::invalid_argument("a solid picture has 8, 16, 24 or 32 bits");
+    if (width < 0 || height < 0)
+        throw std::invalid_argument("a solid picture has no negative size");
+    const TBgr white{255, 255, 255};
     TPicture p = Blank(width, height, bits);
+    if (bits == 8) {
+        // Colour 0 is the picture's, colour 1 the border's.
+        p.Palette.assign(1024, 0);
+        for (const auto& [index, c] : {std::pair{0, colour}, std::pair{1, white}}) {
+            p.Palette[index * 4 + 0] = c.B;
+            p.Palette[index * 4 + 1] = c.G;
+            p.Palette[index * 4 + 2] = c.R;
+        }
+    }
     for (int32_t row = 0; row < height; ++row)
         for (int32_t col = 0; col < width; ++col) {
             uint8_t* px = p.Pixel(col, row);
             const bool edge =
                 col < border || row < border || col >= width - border || row >= height - border;
-            px[0] = edge ? 255 : colour.B;
-            px[1] = edge ? 255 : colour.G;
-            px[2] = edge ? 255 : colour.R;
-            if (bits == 32)
-                px[3] = edge ? 255 : alpha;
+            const TBgr c = edge ? white : colour;
+            switch (bits) {
+            case 8:
+                px[0] = edge ? 1 : 0;
+                break;
+            case 16: // five bits each of red, green and blue
+                StoreLE16(px, static_cast<uint16_t>((c.R >> 3) << 10 | (c.G >> 3) << 5 | c.B >> 3));
+                break;
+            default:
+                px[0] = c.B;
+                px[1] = c.G;
+                px[2] = c.R;
+                if (bits == 32)
+                    px[3] = edge ? 255 : alpha;
+            }
         }
     p.X = x;
     p.Y = y;

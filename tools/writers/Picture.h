@@ -47,8 +47,11 @@ struct TBgr {
     uint8_t B = 0, G = 0, R = 0;
 };
 
-// A picture of one colour at its drawing position; a 32-bit one carries the
-// alpha, with an opaque white border of `border` pixels.
+// A picture of one colour at its drawing position, with a white border of
+// `border` pixels; a 32-bit one carries the alpha (the border opaque), a
+// 16-bit one keeps five bits a colour, an 8-bit one gets a colour table of
+// the colour (0) and the white (1). Other depths, or a negative size, throw
+// std::invalid_argument.
 TPicture SolidPicture(int32_t width, int32_t height, TBgr colour, int bits, uint8_t alpha = 255,
                       int16_t x = 0, int16_t y = 0, int32_t border = 0);
 
