@@ -1,0 +1,162 @@
+// The whole program on the demo data: its start-up to the first presented
+// frame, and the cost of an idle frame (the title waiting for a click),
+// next to the references of the same run: a bare screen-manager set-up and
+// a memcpy of the back buffer. The program runs on the platform's fakes
+// (its clock moves only by its own sleeps, so the frame's rest costs
+// nothing) with the installed fonts, as the game draws.
+#include "BenchTimes.h"
+
+#include "screen/Dibbox.h"
+#include "shell/Main.h"
+#include "tools/fakes/FakeDisplay.h"
+#include "tools/fakes/FakeDrives.h"
+#include "tools/fakes/FakeEvents.h"
+#include "tools/fakes/FakeMessages.h"
+#include "tools/runner/RunLines.h"
+#include "tools/writers/FakeClock.h"
+#include "tools/writers/FakeSound.h"
+#include "tools/writers/TempDir.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kFrameUs = 33000.0;
+
+// Counts what the window shows: the first present ends the start-up.
+class TCountingWindow : public TPresentTarget {
+public:
+    void PutPixels(const uint8_t*, int32_t, int32_t, int32_t, int32_t, const TRect&) override {
+        ++presents;
+    }
+    int presents = 0;
+};
+
+struct TProgramRig {
+    TTempDir scratch{"pomu-bench"};
+    TFakeClock clock;
+    TFakeDisplay display;
+    TFakeCursors cursors;
+    TFixedOpticalDrives drives;
+    TReplayEvents events;
+    TFakeMessages messages;
+    TFakeSound sound;
+    TCountingWindow window;
+    TNoWindow movies;
+    std::unique_ptr<TShellServices> services;
+    std::unique_ptr<TProgram> program;
+
+    TProgramRig() {
+        services = std::make_unique<TShellServices>(TShellServices{
+            .Events = events,
+            .Window = window,
+            .MovieWindow = &movies,
+            .Display = display,
+            .Cursors = cursors,
+            .Drives = drives,
+            .Clock = clock,
+            .Messages = messages,
+            .Sound = &sound.Table(),
+            .Glyphs = nullptr,
+            .ProgramFile = TNativePath(scratch.file("Pomu")),
+            .Args = {POMU_DEMO_DIR},
+            .SettingsFile = scratch.file("registry.ini"),
+            .InstanceLockFile = scratch.file("lock"),
+            .ShowWindow = {},
+        });
+        program = std::make_unique<TProgram>(*services);
+    }
+    // Starts and runs frames until one was presented, or at least the first
+    // frame and the title's first; false when the program could not start.
+    bool StartToFirstPresent() {
+        if (!program->Start())
+            return false;
+        for (int turn = 0; turn < 100 && (turn < 2 || window.presents == 0); ++turn)
+            program->RunOnce();
+        return true;
+    }
+};
+
+void ScreenManagerSetUp(benchmark::State& state) {
+    for (auto _ : state) {
+        auto box = std::make_unique<TDIBBox>();
+        box->CreateScreen(800, 600);
+        benchmark::DoNotOptimize(box->Screen->Bits);
+    }
+}
+
+void StartUp(benchmark::State& state) {
+    const auto folder = std::filesystem::current_path();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto rig = std::make_unique<TProgramRig>();
+        state.ResumeTiming();
+        if (!rig->StartToFirstPresent()) {
+            state.SkipWithError("the program did not start on the demo data");
+            break;
+        }
+        state.PauseTiming();
+        rig.reset();
+        std::filesystem::current_path(folder);
+        state.ResumeTiming();
+    }
+}
+
+void BackBufferMemcpy(benchmark::State& state) {
+    std::vector<uint8_t> a(800 * 600 * 3, 7), b(a.size());
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), a.size());
+        benchmark::ClobberMemory();
+    }
+}
+
+void IdleFrame(benchmark::State& state) {
+    const auto folder = std::filesystem::current_path();
+    TProgramRig rig;
+    if (!rig.StartToFirstPresent()) {
+        state.SkipWithError("the program did not start on the demo data");
+        return;
+    }
+    // Settle into the title's wait.
+    for (int i = 0; i < 30; ++i)
+        rig.program->RunOnce();
+    for (auto _ : state)
+        rig.program->RunOnce();
+    rig.program.reset();
+    std::filesystem::current_path(folder);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::RegisterBenchmark("screen manager set-up", ScreenManagerSetUp)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("start-up to the first frame", StartUp)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("memcpy of the back buffer", BackBufferMemcpy)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("idle frame", IdleFrame)->Unit(benchmark::kMicrosecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TBenchTimes times;
+    benchmark::RunSpecifiedBenchmarks(&times);
+    benchmark::Shutdown();
+
+    const double setUp = times.Us("screen manager set-up");
+    const double start = times.Us("start-up to the first frame");
+    const double copy = times.Us("memcpy of the back buffer");
+    const double idle = times.Us("idle frame");
+    std::printf("\n%-30s %12s %14s %12s\n", "", "ms", "x reference", "aim");
+    if (start > 0 && setUp > 0)
+        std::printf("%-30s %12.2f %14.2f %12s\n", "start-up to the first frame", start / 1000,
+                    start / setUp, "300 ms");
+    if (idle > 0 && copy > 0)
+        std::printf("%-30s %12.3f %14.2f %11.2f%% of 33 ms (aim 3%%)\n", "idle frame", idle / 1000,
+                    idle / copy, 100.0 * idle / kFrameUs);
+    return 0;
+}
