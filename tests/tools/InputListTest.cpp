@@ -32,14 +32,32 @@ std::string Describe(const TRunInput& in) {
     case TEventType::Wheel:
         s += "wheel" + std::to_string(e.WheelDelta);
         break;
-    default:
-        s += "?";
+    case TEventType::DoubleClick:
+        s += "double";
+        break;
+    case TEventType::Close:
+        s += "close";
+        break;
+    case TEventType::Quit:
+        s += "quit";
+        break;
+    case TEventType::FocusGained:
+        s += "focus";
+        break;
+    case TEventType::FocusLost:
+        s += "unfocus";
+        break;
+    case TEventType::Paint:
+        s += "paint";
+        break;
     }
     if (e.Type == TEventType::MouseDown || e.Type == TEventType::MouseUp ||
         e.Type == TEventType::MouseMove)
         s += in.AtPointer ? " pointer" : " " + std::to_string(e.X) + "," + std::to_string(e.Y);
     if (e.Shift)
         s += " shift" + std::to_string(e.Shift);
+    if (in.DuringBox)
+        s += " box";
     return s;
 }
 
@@ -71,6 +89,15 @@ TEST(InputList, GoodListsBecomeEventsInFrameOrder) {
          {"10 keydown17 shift" + ctrl, "12 down0 5,5 shift" + ctrlLeft, "12 up0 5,5 shift" + ctrl,
           "14 keyup17", "15 keydown38", "15 keyup38"}},
         {" 3 : wheel 2 ;; ", {"3 wheel240"}},
+        // The whole program's window events, and input while a box is up.
+        {"4:close; 5:quit; 6:focus; 6:unfocus; 7:paint",
+         {"4 close", "5 quit", "6 focus", "6 unfocus", "7 paint"}},
+        {"8:dblclick 20 30",
+         {"8 down0 20,30 shift" + left, "8 up0 20,30", "8 double",
+          "8 down0 20,30 shift" + std::to_string(ssLeft | ssDouble), "8 up0 20,30"}},
+        {"9:while-box click 1 2; 9:while-box key ESC",
+         {"9 down0 1,2 shift" + left + " box", "9 up0 1,2 box", "9 keydown27 box",
+          "9 keyup27 box"}},
         {"", {}},
     };
     for (const auto& c : cases)
@@ -98,6 +125,9 @@ TEST(InputList, BadItemsAreRefusedByNumberAndAddNothing) {
         {"5:wheel 1.5", "steps"},
         {"5:wheel 100000", "steps"},
         {"1:move 1 1; 2:bogus", "input item 2 (2:bogus)"},
+        {"5:close now", "close takes nothing"},
+        {"5:dblclick 1", "dblclick takes X Y"},
+        {"5:while-box", "needs an action"},
     };
     for (const auto& c : cases) {
         std::vector<TRunInput> events(1);
