@@ -8,13 +8,7 @@
 
 #include "screen/Dibbox.h"
 #include "shell/Main.h"
-#include "tools/fakes/FakeDisplay.h"
-#include "tools/fakes/FakeDrives.h"
-#include "tools/fakes/FakeEvents.h"
-#include "tools/fakes/FakeMessages.h"
-#include "tools/runner/RunLines.h"
-#include "tools/writers/FakeClock.h"
-#include "tools/writers/FakeSound.h"
+#include "tools/runner/FakeShell.h"
 #include "tools/writers/TempDir.h"
 
 #include <cstdio>
@@ -38,38 +32,13 @@ public:
 
 struct TProgramRig {
     TTempDir scratch{"pomu-bench"};
-    TFakeClock clock;
-    TFakeDisplay display;
-    TFakeCursors cursors;
-    TFixedOpticalDrives drives;
-    TReplayEvents events;
-    TFakeMessages messages;
-    TFakeSound sound;
+    TFakeShell fakes;
     TCountingWindow window;
-    TNoWindow movies;
-    std::unique_ptr<TShellServices> services;
-    std::unique_ptr<TProgram> program;
+    TShellServices services =
+        fakes.Services(window, scratch.file("Pomu"), {POMU_DEMO_DIR}, scratch.file("registry.ini"),
+                       scratch.file("lock"), true);
+    std::unique_ptr<TProgram> program = std::make_unique<TProgram>(services);
 
-    TProgramRig() {
-        services = std::make_unique<TShellServices>(TShellServices{
-            .Events = events,
-            .Window = window,
-            .MovieWindow = &movies,
-            .Display = display,
-            .Cursors = cursors,
-            .Drives = drives,
-            .Clock = clock,
-            .Messages = messages,
-            .Sound = &sound.Table(),
-            .Glyphs = nullptr,
-            .ProgramFile = TNativePath(scratch.file("Pomu")),
-            .Args = {POMU_DEMO_DIR},
-            .SettingsFile = scratch.file("registry.ini"),
-            .InstanceLockFile = scratch.file("lock"),
-            .ShowWindow = {},
-        });
-        program = std::make_unique<TProgram>(*services);
-    }
     // Starts and runs frames until one was presented, or at least the first
     // frame and the title's first; false when the program could not start.
     bool StartToFirstPresent() {
@@ -140,12 +109,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("memcpy of the back buffer", BackBufferMemcpy)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("idle frame", IdleFrame)->Unit(benchmark::kMicrosecond);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     TBenchTimes times;
-    benchmark::RunSpecifiedBenchmarks(&times);
-    benchmark::Shutdown();
+    if (!RunBenchmarks(argc, argv, times))
+        return 1;
 
     const double setUp = times.Us("screen manager set-up");
     const double start = times.Us("start-up to the first frame");

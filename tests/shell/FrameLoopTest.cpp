@@ -6,13 +6,7 @@
 #include "GameFixture.h"
 #include "scenario/Scnplay.h"
 #include "shell/Main.h"
-#include "tools/fakes/FakeDisplay.h"
-#include "tools/fakes/FakeDrives.h"
-#include "tools/fakes/FakeEvents.h"
-#include "tools/fakes/FakeMessages.h"
-#include "tools/runner/RunLines.h"
-#include "tools/writers/FakeClock.h"
-#include "tools/writers/FakeGlyphs.h"
+#include "tools/runner/FakeShell.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -99,29 +93,11 @@ TEST(FrameLoop, SkippingRunsMoreUpdatesAFrameThanPlaying) {
 
 TEST(FrameLoop, BeforeTheWindowShowsNoFrameRuns) {
     TGameFixture game;
-    TFakeClock clock;
-    TFakeDisplay display;
-    TFakeCursors cursors;
-    TFixedOpticalDrives drives;
-    TReplayEvents events;
-    TFakeMessages messages;
-    TFakeGlyphs glyphs;
-    TNoWindow window;
-    TShellServices services{.Events = events,
-                            .Window = window,
-                            .MovieWindow = nullptr,
-                            .Display = display,
-                            .Cursors = cursors,
-                            .Drives = drives,
-                            .Clock = clock,
-                            .Messages = messages,
-                            .Sound = nullptr,
-                            .Glyphs = &glyphs,
-                            .ProgramFile = TNativePath(game.root.file("Pomu")),
-                            .Args = {game.Data()},
-                            .SettingsFile = game.root.file("registry.ini"),
-                            .InstanceLockFile = game.root.file("lock"),
-                            .ShowWindow = {}};
+    TFakeShell fakes;
+    TShellServices services =
+        fakes.Services(fakes.movies, game.root.file("Pomu"), {game.Data()},
+                       game.root.file("registry.ini"), game.root.file("lock"));
+    TFakeClock& clock = fakes.clock;
     const auto before = std::filesystem::current_path();
     {
         TMainForm form(services);

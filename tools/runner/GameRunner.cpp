@@ -3,15 +3,9 @@
 #include "platform/ShiftJis.h"
 #include "scenario/Scnplay.h"
 #include "shell/Main.h"
-#include "tools/fakes/FakeDisplay.h"
-#include "tools/fakes/FakeDrives.h"
-#include "tools/fakes/FakeEvents.h"
-#include "tools/fakes/FakeMessages.h"
+#include "tools/runner/FakeShell.h"
 #include "tools/runner/RunLines.h"
 #include "tools/runner/RunScreen.h"
-#include "tools/writers/FakeClock.h"
-#include "tools/writers/FakeGlyphs.h"
-#include "tools/writers/FakeSound.h"
 #include "tools/writers/TempDir.h"
 
 #include <algorithm>
@@ -20,17 +14,8 @@
 
 namespace fs = std::filesystem;
 
-struct TGameRunner::TFakes {
+struct TGameRunner::TFakes : TFakeShell {
     TTempDir scratch{"pomu-game"};
-    TFakeClock clock;
-    TFakeDisplay display;
-    TFakeCursors cursors;
-    TFixedOpticalDrives drives;
-    TReplayEvents events;
-    TFakeMessages messages;
-    TFakeSound sound;
-    TFakeGlyphs glyphs;
-    TNoWindow window;
     std::unique_ptr<TShellServices> services;
     std::unique_ptr<TProgram> program;
 };
@@ -204,25 +189,14 @@ TGameResult TGameRunner::Run() {
         settings = f.scratch.file("registry.ini");
         std::ofstream{settings};
     }
-    f.services = std::make_unique<TShellServices>(TShellServices{
-        .Events = f.events,
-        .Window = f.window,
-        .MovieWindow = &f.window,
-        .Display = f.display,
-        .Cursors = f.cursors,
-        .Drives = f.drives,
-        .Clock = f.clock,
-        .Messages = f.messages,
-        .Sound = &f.sound.Table(),
-        .Glyphs = options_.RealFonts ? nullptr : &f.glyphs,
-        .WindowHandle = nullptr,
-        .ProgramFile = TNativePath(programFolder + "/Pomu"),
-        .Args = options_.Args ? *options_.Args : std::vector<std::string>{options_.DataFolder},
-        .SettingsFile = Absolute(settings),
-        .InstanceLockFile = options_.LockFile.empty() ? f.scratch.file("POMULAREMI-BRIX.lock")
-                                                      : Absolute(options_.LockFile),
-        .ShowWindow = [this] { Note("window-shown"); },
-    });
+    f.services = std::make_unique<TShellServices>(
+        f.Services(f.movies, programFolder + "/Pomu",
+                   options_.Args ? *options_.Args : std::vector<std::string>{options_.DataFolder},
+                   Absolute(settings),
+                   options_.LockFile.empty() ? f.scratch.file("POMULAREMI-BRIX.lock")
+                                             : Absolute(options_.LockFile),
+                   options_.RealFonts));
+    f.services->ShowWindow = [this] { Note("window-shown"); };
     f.program = std::make_unique<TProgram>(*f.services);
 
     frame_ = -1; // what the data folder holds before the start is not news
