@@ -243,6 +243,46 @@ TEST_F(Menu, AClosureMayDestroyTheMenu) {
     EXPECT_TRUE(other->HitTest(5, 5));
 }
 
+// A closure that frees its menu still runs whole: it runs from a copy, so
+// what it captured outlives the menu it freed (the sanitizer build sees a
+// closure run from freed storage).
+TEST_F(Menu, AClosureThatFreesItsMenuKeepsWhatItCaptured) {
+    enum class TWay { Click, Cancel, Focus, AfterDraw };
+    for (TWay way : {TWay::Click, TWay::Cancel, TWay::Focus, TWay::AfterDraw}) {
+        std::unique_ptr<TMenuMan> owner = Build({{"N_BYE", Image(0, 0, 10, 10, 1)}});
+        TMenuMan* menu = owner.get();
+        menu->RightButtonCancels = true;
+        std::string heard;
+        const std::string word(64, 'w'); // long enough to live on the heap
+        auto freeThenUse = [&heard, &owner, word](auto...) {
+            owner.reset();
+            heard = word;
+        };
+        switch (way) {
+        case TWay::Click:
+            menu->OnFocus = [](int) {};
+            menu->HitTest(5, 5);
+            menu->OnClick = freeThenUse;
+            menu->MouseDown(nullptr, TMouseButton::Left, 0, 5, 5);
+            break;
+        case TWay::Cancel:
+            menu->OnClick = freeThenUse;
+            menu->MouseDown(nullptr, TMouseButton::Right, 0, 5, 5);
+            break;
+        case TWay::Focus:
+            menu->OnFocus = freeThenUse;
+            menu->HitTest(5, 5);
+            break;
+        case TWay::AfterDraw:
+            menu->OnAfterDraw = freeThenUse;
+            menu->Draw();
+            break;
+        }
+        EXPECT_FALSE(owner) << static_cast<int>(way);
+        EXPECT_EQ(heard, word) << static_cast<int>(way);
+    }
+}
+
 TEST_F(Menu, MenusFromBigBanksKeepTheirImages) {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> images;
     for (int i = 0; i < 6; ++i)
