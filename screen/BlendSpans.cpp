@@ -231,13 +231,6 @@ void Store32(uint8_t* p, __m256i v) {
 }
 
 POMU_TARGET("avx2")
-__m256i MulRound32(__m256i a, __m256i b) {
-    const __m256i half = _mm256_set1_epi16(128);
-    const __m256i k257 = _mm256_set1_epi16(257);
-    return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(a, b), half), k257);
-}
-
-POMU_TARGET("avx2")
 void StoreSpan32(uint8_t* dst, size_t i, __m256i v, bool everyOther) {
     if (everyOther)
         v = _mm256_blendv_epi8(Load32(dst + i), v, Load32(kEveryOther.b + i % 96));
@@ -286,27 +279,8 @@ size_t SpanTruncatedAvx2(uint8_t* dst, const uint8_t* a, const uint8_t* b, size_
 }
 
 POMU_TARGET("avx2")
-__m256i Combine(__m128i lo, __m128i hi) {
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
-}
-
-POMU_TARGET("avx2")
 __m256i Pair(const TShuffle& lo, const TShuffle& hi) {
     return Combine(Load(lo), Load(hi));
-}
-
-// M[c][a] + M[255 - c][b] with c one byte per byte.
-POMU_TARGET("avx2")
-__m256i BlendByBytes32(__m256i a, __m256i b, __m256i c) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i inv = _mm256_xor_si256(c, _mm256_set1_epi8(-1));
-    const __m256i lo = _mm256_add_epi16(
-        MulRound32(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(c, zero)),
-        MulRound32(_mm256_unpacklo_epi8(b, zero), _mm256_unpacklo_epi8(inv, zero)));
-    const __m256i hi = _mm256_add_epi16(
-        MulRound32(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(c, zero)),
-        MulRound32(_mm256_unpackhi_epi8(b, zero), _mm256_unpackhi_epi8(inv, zero)));
-    return _mm256_packus_epi16(lo, hi);
 }
 
 // Spreads 32 bytes, one a pixel, over the 96 colour bytes of 32 pixels. The

@@ -43,16 +43,30 @@ struct TGlyphVectors {
     __m128i Solid, RingOn;
 };
 
+// Byte j of block k of a pixel run is colour byte (16 k + j) % 3.
+constexpr TShuffles ColourShuffle() {
+    TShuffles r{};
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 16; ++j)
+            r[k].b[j] = static_cast<uint8_t>((16 * k + j) % 3);
+    return r;
+}
+
+constexpr TShuffles kColourBytes = ColourShuffle();
+
+POMU_TARGET("ssse3")
+__m128i ColourOf(const uint8_t* c) {
+    return _mm_cvtsi32_si128(c[0] | c[1] << 8 | c[2] << 16);
+}
+
+POMU_TARGET("ssse3")
 TGlyphVectors VectorsOf(const TGlyphInk& ink) {
     TGlyphVectors g;
+    const __m128i in = ColourOf(ink.Ink), ring = ColourOf(ink.Ring);
     for (int k = 0; k < 3; ++k) {
-        alignas(16) uint8_t in[16], ring[16];
-        for (int j = 0; j < 16; ++j) {
-            in[j] = ink.Ink[(16 * k + j) % 3];
-            ring[j] = ink.Ring[(16 * k + j) % 3];
-        }
-        g.Ink[k] = Load(in);
-        g.Ring[k] = Load(ring);
+        const __m128i bytes = Load(kColourBytes[k]);
+        g.Ink[k] = _mm_shuffle_epi8(in, bytes);
+        g.Ring[k] = _mm_shuffle_epi8(ring, bytes);
         g.Spread[k] = Load(kSpread[k]);
     }
     g.Solid = _mm_set1_epi8(static_cast<char>(ink.SolidInk ? 0xFF : 0));
@@ -96,6 +110,118 @@ void VectorRow24(uint8_t* dst, const uint8_t* coverage, size_t count, const TGly
     }
 }
 
+// ---- AVX2: two rows at once, one in each 128-bit lane
+
+// Byte shuffles stay within their lane, so the spread of one row's block
+// works on both rows alike. Blocks are of 16 pixels (48 colour bytes) or 8
+// (24 bytes: one whole vector and the low half of a second).
+struct TGlyphVectors2 {
+    __m256i Ink[3], Ring[3], Spread[3];
+    __m256i Solid, RingOn;
+};
+
+POMU_TARGET("avx2")
+__m256i BothLanes(__m128i v) {
+    return _mm256_broadcastsi128_si256(v);
+}
+
+POMU_TARGET("avx2")
+TGlyphVectors2 VectorsOf2(const TGlyphInk& ink) {
+    const TGlyphVectors g = VectorsOf(ink);
+    TGlyphVectors2 g2;
+    for (int k = 0; k < 3; ++k) {
+        g2.Ink[k] = BothLanes(g.Ink[k]);
+        g2.Ring[k] = BothLanes(g.Ring[k]);
+        g2.Spread[k] = BothLanes(g.Spread[k]);
+    }
+    g2.Solid = BothLanes(g.Solid);
+    g2.RingOn = BothLanes(g.RingOn);
+    return g2;
+}
+
+// The coverage bytes of a block.
+template <int Pixels> POMU_TARGET("avx2") __m128i LoadCoverage(const uint8_t* p) {
+    return Pixels == 8 ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)) : Load(p);
+}
+
+template <int Pixels> POMU_TARGET("avx2") __m128i LoadPart(const uint8_t* p, int k) {
+    // The second part of an 8-pixel block is its last 8 bytes.
+    if (Pixels == 8 && k == 1)
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return Load(p);
+}
+
+template <int Pixels> POMU_TARGET("avx2") void StorePart(uint8_t* p, int k, __m128i v) {
+    if (Pixels == 8 && k == 1)
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    else
+        Store(p, v);
+}
+
+// One block of Pixels pixels from pixel p of rows a and b (which may be the
+// same row: both lanes then compute the same bytes), from its 16-byte part
+// firstPart on; lanes outside live are left alone.
+template <int Pixels>
+POMU_TARGET("avx2")
+inline __attribute__((always_inline)) void GlyphBlock2(uint8_t* a, uint8_t* b,
+                                                       const uint8_t* coverageA,
+                                                       const uint8_t* coverageB, __m256i live,
+                                                       const TGlyphVectors2& g, int firstPart = 0) {
+    const __m256i v = Combine(LoadCoverage<Pixels>(coverageA), LoadCoverage<Pixels>(coverageB));
+    const __m256i ring = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(1));
+    const __m256i inked = _mm256_cmpeq_epi8(_mm256_max_epu8(v, _mm256_set1_epi8(2)), v);
+    const __m256i twice = _mm256_adds_epu8(v, v);
+    const __m256i blended = _mm256_adds_epu8(twice, twice); // min(4 v, 255)
+    const __m256i alpha = _mm256_and_si256(
+        live, _mm256_or_si256(_mm256_and_si256(inked, _mm256_or_si256(blended, g.Solid)),
+                              _mm256_and_si256(ring, g.RingOn)));
+    if (_mm256_testz_si256(alpha, alpha))
+        return;
+    constexpr int kParts = Pixels == 16 ? 3 : 2;
+    for (int k = firstPart; k < kParts; ++k) {
+        const __m256i r = _mm256_shuffle_epi8(ring, g.Spread[k]);
+        const __m256i c = _mm256_blendv_epi8(g.Ink[k], g.Ring[k], r);
+        uint8_t* da = a + 16 * k;
+        uint8_t* db = b + 16 * k;
+        const __m256i d = Combine(LoadPart<Pixels>(da, k), LoadPart<Pixels>(db, k));
+        const __m256i out = BlendByBytes32(c, d, _mm256_shuffle_epi8(alpha, g.Spread[k]));
+        StorePart<Pixels>(da, k, _mm256_castsi256_si128(out));
+        StorePart<Pixels>(db, k, _mm256_extracti128_si256(out, 1));
+    }
+}
+
+// The lanes of the last n of a block of 16 (of 8: n + 8).
+POMU_TARGET("avx2")
+__m256i LastLanes2(size_t n) {
+    return BothLanes(Load(kLastLanes + n));
+}
+
+// Rows a and b of count pixels, count 8 or more: whole blocks of 16, then
+// the block of 16 ending at the rows' end, from the first of its 16-byte
+// parts that holds pixels not yet drawn, those drawn left out (their alpha
+// 0 keeps them). Rows of 8 to 15 pixels take two blocks of 8 the same way.
+POMU_TARGET("avx2")
+void VectorRows24(uint8_t* a, uint8_t* b, const uint8_t* ca, const uint8_t* cb, size_t count,
+                  const TGlyphVectors2& g) {
+    const __m256i all = _mm256_set1_epi8(-1);
+    if (count < 16) {
+        GlyphBlock2<8>(a, b, ca, cb, all, g);
+        const size_t q = count - 8;
+        if (q > 0)
+            GlyphBlock2<8>(a + 3 * q, b + 3 * q, ca + q, cb + q, LastLanes2(q + 8), g);
+        return;
+    }
+    size_t p = 0;
+    for (; p + 16 <= count; p += 16)
+        GlyphBlock2<16>(a + 3 * p, b + 3 * p, ca + p, cb + p, all, g);
+    const size_t left = count - p;
+    if (left == 0)
+        return;
+    const size_t q = count - 16;
+    const int parts = static_cast<int>((3 * left + 15) / 16);
+    GlyphBlock2<16>(a + 3 * q, b + 3 * q, ca + q, cb + q, LastLanes2(left), g, 3 - parts);
+}
+
 #endif // POMU_SIMD_X86
 
 } // namespace
@@ -103,22 +229,29 @@ void VectorRow24(uint8_t* dst, const uint8_t* coverage, size_t count, const TGly
 void DrawGlyphRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* coverage, size_t coverageStep,
                    size_t width, size_t rows, int32_t bytesPerPixel, const TGlyphInk& ink,
                    TSimdLevel level) {
-    // Rows narrower than a block, and 4-byte pixels, take the plain loop.
-    bool vector = bytesPerPixel == 3 && width >= 16 && level != TSimdLevel::Plain;
+    const auto row = [&](size_t r) { return dst + static_cast<ptrdiff_t>(r) * dstStep; };
 #if POMU_SIMD_X86
-    const TGlyphVectors g = vector ? VectorsOf(ink) : TGlyphVectors{};
-#else
-    vector = false;
-#endif
-    for (size_t r = 0; r < rows; ++r) {
-        uint8_t* d = dst + static_cast<ptrdiff_t>(r) * dstStep;
-        const uint8_t* c = coverage + r * coverageStep;
-#if POMU_SIMD_X86
-        if (vector) {
-            VectorRow24(d, c, width, g);
-            continue;
+    // Rows of 24-bit pixels in pairs, or one at a time in blocks of 16;
+    // narrower rows, and 4-byte pixels, take the plain loop.
+    if (bytesPerPixel == 3 && level == TSimdLevel::Avx2 && width >= 8) {
+        const TGlyphVectors2 g = VectorsOf2(ink);
+        for (size_t r = 0; r < rows; r += 2) {
+            // An odd last row goes in both lanes.
+            const size_t r2 = r + 1 < rows ? r + 1 : r;
+            VectorRows24(row(r), row(r2), coverage + r * coverageStep, coverage + r2 * coverageStep,
+                         width, g);
         }
-#endif
-        PlainRow(d, c, width, bytesPerPixel, ink);
+        return;
     }
+    if (bytesPerPixel == 3 && level != TSimdLevel::Plain && width >= 16) {
+        const TGlyphVectors g = VectorsOf(ink);
+        for (size_t r = 0; r < rows; ++r)
+            VectorRow24(row(r), coverage + r * coverageStep, width, g);
+        return;
+    }
+#else
+    (void)level;
+#endif
+    for (size_t r = 0; r < rows; ++r)
+        PlainRow(row(r), coverage + r * coverageStep, width, bytesPerPixel, ink);
 }

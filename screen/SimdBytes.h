@@ -1,7 +1,8 @@
-// The 16-byte pieces the vector span loops of the screen are built from: on
-// x86-64, SSE2 (always there) for the arithmetic and, in functions marked
-// POMU_TARGET("ssse3"), byte shuffles that spread one byte a pixel over the
-// pixel's three colour bytes. Elsewhere POMU_SIMD_X86 is 0 and the loops run
+// The pieces the vector span loops of the screen are built from: on x86-64,
+// SSE2 (always there) for the arithmetic on 16 bytes and, in functions
+// marked POMU_TARGET("ssse3"), byte shuffles that spread one byte a pixel
+// over the pixel's three colour bytes; the same on 32 bytes in functions
+// marked POMU_TARGET("avx2"). Elsewhere POMU_SIMD_X86 is 0 and the loops run
 // their plain forms only.
 #pragma once
 
@@ -66,6 +67,34 @@ inline __m128i BlendByBytes(__m128i a, __m128i b, __m128i c) {
         _mm_add_epi16(MulRound(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(c, zero)),
                       MulRound(_mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(inv, zero)));
     return _mm_packus_epi16(lo, hi);
+}
+
+// ---- The same over 32 bytes, in functions marked POMU_TARGET("avx2")
+
+POMU_TARGET("avx2")
+inline __m256i MulRound32(__m256i a, __m256i b) {
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i k257 = _mm256_set1_epi16(257);
+    return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(a, b), half), k257);
+}
+
+POMU_TARGET("avx2")
+inline __m256i Combine(__m128i lo, __m128i hi) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
+// M[c][a] + M[255 - c][b] with c one byte per byte.
+POMU_TARGET("avx2")
+inline __m256i BlendByBytes32(__m256i a, __m256i b, __m256i c) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i inv = _mm256_xor_si256(c, _mm256_set1_epi8(-1));
+    const __m256i lo = _mm256_add_epi16(
+        MulRound32(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(c, zero)),
+        MulRound32(_mm256_unpacklo_epi8(b, zero), _mm256_unpacklo_epi8(inv, zero)));
+    const __m256i hi = _mm256_add_epi16(
+        MulRound32(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(c, zero)),
+        MulRound32(_mm256_unpackhi_epi8(b, zero), _mm256_unpackhi_epi8(inv, zero)));
+    return _mm256_packus_epi16(lo, hi);
 }
 
 } // namespace SimdBytes
