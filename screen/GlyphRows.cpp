@@ -118,6 +118,7 @@ void VectorRow24(uint8_t* dst, const uint8_t* coverage, size_t count, const TGly
 struct TGlyphVectors2 {
     __m256i Ink[3], Ring[3], Spread[3];
     __m256i Solid, RingOn;
+    bool Blends; // ink blended by its coverage
 };
 
 POMU_TARGET("avx2")
@@ -136,6 +137,7 @@ TGlyphVectors2 VectorsOf2(const TGlyphInk& ink) {
     }
     g2.Solid = BothLanes(g.Solid);
     g2.RingOn = BothLanes(g.RingOn);
+    g2.Blends = !ink.SolidInk;
     return g2;
 }
 
@@ -179,12 +181,17 @@ inline __attribute__((always_inline)) void GlyphBlock2(uint8_t* a, uint8_t* b,
         return;
     constexpr int kParts = Pixels == 16 ? 3 : 2;
     for (int k = firstPart; k < kParts; ++k) {
+        // The margins of a glyph's rows often fill a part.
+        const __m256i ak = _mm256_shuffle_epi8(alpha, g.Spread[k]);
+        if (_mm256_testz_si256(ak, ak))
+            continue;
         const __m256i r = _mm256_shuffle_epi8(ring, g.Spread[k]);
         const __m256i c = _mm256_blendv_epi8(g.Ink[k], g.Ring[k], r);
         uint8_t* da = a + 16 * k;
         uint8_t* db = b + 16 * k;
         const __m256i d = Combine(LoadPart<Pixels>(da, k), LoadPart<Pixels>(db, k));
-        const __m256i out = BlendByBytes32(c, d, _mm256_shuffle_epi8(alpha, g.Spread[k]));
+        // Without blended ink every alpha is 0 or 255: the pixel or the colour.
+        const __m256i out = g.Blends ? BlendByBytes32(c, d, ak) : _mm256_blendv_epi8(d, c, ak);
         StorePart<Pixels>(da, k, _mm256_castsi256_si128(out));
         StorePart<Pixels>(db, k, _mm256_extracti128_si256(out, 1));
     }

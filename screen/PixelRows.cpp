@@ -40,13 +40,10 @@ void CopyBand(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t src
               size_t rows) {
     if (n == 0)
         return;
-    if (n < 4) {
-        // Bytes 0, n / 2 and n - 1 cover one, two and three bytes alike.
-        EachRow(dst, dstStep, src, srcStep, rows, [n](uint8_t* d, const uint8_t* s) {
-            d[0] = s[0];
-            d[n / 2] = s[n / 2];
-            d[n - 1] = s[n - 1];
-        });
+    if (n == 1) {
+        EachRow(dst, dstStep, src, srcStep, rows, [](uint8_t* d, const uint8_t* s) { *d = *s; });
+    } else if (n < 4) {
+        BandInPieces<2>(dst, dstStep, src, srcStep, n, rows);
     } else if (n <= 8) {
         BandInPieces<4>(dst, dstStep, src, srcStep, n, rows);
     } else if (n <= 16) {
