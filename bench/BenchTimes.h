@@ -51,3 +51,14 @@ private:
     std::map<std::string, double> times_;
     std::vector<std::string> order_;
 };
+
+// Runs the benchmarks registered, taking Google Benchmark's flags from the
+// command line, with times as the reporter; false for a flag it does not know.
+inline bool RunBenchmarks(int& argc, char** argv, TBenchTimes& times) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return false;
+    benchmark::RunSpecifiedBenchmarks(&times);
+    benchmark::Shutdown();
+    return true;
+}

@@ -1,6 +1,7 @@
 // Times the three cached glyph passes of the screen manager (ink, shadow,
 // outline with ink) on the game's 800x600 24-bit back buffer, one glyph at a
-// time over a line of Japanese text, with real fonts (the installed IPA
+// time over pages of Japanese text (a passage, then kanji after kanji, 720
+// glyphs), with real fonts (the installed IPA
 // Gothic through FreeType) and with the fake glyphs the tests draw (each
 // character a pattern of its code's bits), and the whole character as the
 // typewriter puts it (shadow, then outline and ink). The reference is memcpy
@@ -31,6 +32,8 @@ namespace {
 const char* const kText = "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。"
                           "何でも薄暗いじめじめした所でニャーニャー泣いていた事だけは記憶している。"
                           "Pomu 2026 ＡＢＣ！？";
+
+constexpr size_t kGlyphs = 720;
 
 // One glyph of the line, fetched from the cache once, and where it lands.
 struct TPlacedGlyph {
@@ -84,6 +87,11 @@ struct TLine {
             if (code != 0x20 && code != 0x8140)
                 codes.push_back(code);
         }
+        // Then the first kanji of the code table, so that no two pages are
+        // alike: the loops see text they cannot learn by heart.
+        for (uint16_t code = 0x889F; codes.size() < kGlyphs; ++code)
+            if ((code & 0xFF) >= 0x40 && (code & 0xFF) <= 0xFC && (code & 0xFF) != 0x7F)
+                codes.push_back(code);
         // The glyphs laid out as the typewriter would, 30 to a row.
         const TFont* previous = box->Glyphs->SelectFont(layout->Font.get());
         int32_t x = layout->X, y = layout->Y;
@@ -97,6 +105,8 @@ struct TLine {
             if (x > 760) {
                 x = layout->X;
                 y += layout->LinePitch();
+                if (y > 560)
+                    y = layout->Y;
             }
         }
         box->Glyphs->SelectFont(previous);
@@ -166,6 +176,11 @@ void Typewriter(benchmark::State& state, bool real) {
             box.PutChar(l.layout, code);
             if (l.layout->CursorX > 760)
                 box.NewLine(l.layout);
+            if (l.layout->CursorY > 560) {
+                box.EndPutChar(l.layout);
+                box.BeginText(l.layout, 0, "");
+                box.BeginPutChar(nullptr, l.layout, 0, 0);
+            }
         }
         box.EndPutChar(l.layout);
         benchmark::ClobberMemory();
@@ -203,12 +218,9 @@ int main(int argc, char** argv) {
         b->Unit(benchmark::kMicrosecond);
     }
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     TBenchTimes times;
-    benchmark::RunSpecifiedBenchmarks(&times);
-    benchmark::Shutdown();
+    if (!RunBenchmarks(argc, argv, times))
+        return 1;
 
     // Per glyph; "x memcpy" against the memcpy of the same boxes.
     std::printf("\n%-22s %8s %10s %12s %10s\n", "800x600x24, per glyph", "glyphs", "mean box",

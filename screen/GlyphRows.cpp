@@ -117,8 +117,10 @@ void VectorRow24(uint8_t* dst, const uint8_t* coverage, size_t count, const TGly
 // (24 bytes: one whole vector and the low half of a second).
 struct TGlyphVectors2 {
     __m256i Ink[3], Ring[3], Spread[3];
+    __m256i InkLow[3], InkHigh[3]; // Ink as words, for the blend
     __m256i Solid, RingOn;
     bool Blends; // ink blended by its coverage
+    bool Rings;  // ring pixels painted
 };
 
 POMU_TARGET("avx2")
@@ -137,7 +139,12 @@ TGlyphVectors2 VectorsOf2(const TGlyphInk& ink) {
     }
     g2.Solid = BothLanes(g.Solid);
     g2.RingOn = BothLanes(g.RingOn);
+    for (int k = 0; k < 3; ++k) {
+        g2.InkLow[k] = _mm256_unpacklo_epi8(g2.Ink[k], _mm256_setzero_si256());
+        g2.InkHigh[k] = _mm256_unpackhi_epi8(g2.Ink[k], _mm256_setzero_si256());
+    }
     g2.Blends = !ink.SolidInk;
+    g2.Rings = ink.DrawRing;
     return g2;
 }
 
@@ -160,6 +167,20 @@ template <int Pixels> POMU_TARGET("avx2") void StorePart(uint8_t* p, int k, __m1
         Store(p, v);
 }
 
+// M[a][ink] + M[255 - a][d] for part k, as d + M[a][ink] - M[a][d]: the two
+// rows of the table at a and 255 - a add up to the identity.
+POMU_TARGET("avx2")
+inline __m256i BlendInk(__m256i d, __m256i a, const TGlyphVectors2& g, int k) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i aLow = _mm256_unpacklo_epi8(a, zero), aHigh = _mm256_unpackhi_epi8(a, zero);
+    const __m256i dLow = _mm256_unpacklo_epi8(d, zero), dHigh = _mm256_unpackhi_epi8(d, zero);
+    const __m256i low = _mm256_sub_epi16(_mm256_add_epi16(dLow, MulRound32(aLow, g.InkLow[k])),
+                                         MulRound32(aLow, dLow));
+    const __m256i high = _mm256_sub_epi16(_mm256_add_epi16(dHigh, MulRound32(aHigh, g.InkHigh[k])),
+                                          MulRound32(aHigh, dHigh));
+    return _mm256_packus_epi16(low, high);
+}
+
 // One block of Pixels pixels from pixel p of rows a and b (which may be the
 // same row: both lanes then compute the same bytes), from its 16-byte part
 // firstPart on; lanes outside live are left alone.
@@ -179,19 +200,21 @@ inline __attribute__((always_inline)) void GlyphBlock2(uint8_t* a, uint8_t* b,
                               _mm256_and_si256(ring, g.RingOn)));
     if (_mm256_testz_si256(alpha, alpha))
         return;
+    const __m256i ringDrawn = _mm256_and_si256(ring, _mm256_and_si256(live, g.RingOn));
     constexpr int kParts = Pixels == 16 ? 3 : 2;
     for (int k = firstPart; k < kParts; ++k) {
         // The margins of a glyph's rows often fill a part.
         const __m256i ak = _mm256_shuffle_epi8(alpha, g.Spread[k]);
         if (_mm256_testz_si256(ak, ak))
             continue;
-        const __m256i r = _mm256_shuffle_epi8(ring, g.Spread[k]);
-        const __m256i c = _mm256_blendv_epi8(g.Ink[k], g.Ring[k], r);
         uint8_t* da = a + 16 * k;
         uint8_t* db = b + 16 * k;
         const __m256i d = Combine(LoadPart<Pixels>(da, k), LoadPart<Pixels>(db, k));
-        // Without blended ink every alpha is 0 or 255: the pixel or the colour.
-        const __m256i out = g.Blends ? BlendByBytes32(c, d, ak) : _mm256_blendv_epi8(d, c, ak);
+        // Ring pixels come out in the ink's colour (alpha 255), then take the
+        // ring's; without blended ink every alpha is 0 or 255.
+        __m256i out = g.Blends ? BlendInk(d, ak, g, k) : _mm256_blendv_epi8(d, g.Ink[k], ak);
+        if (g.Rings)
+            out = _mm256_blendv_epi8(out, g.Ring[k], _mm256_shuffle_epi8(ringDrawn, g.Spread[k]));
         StorePart<Pixels>(da, k, _mm256_castsi256_si128(out));
         StorePart<Pixels>(db, k, _mm256_extracti128_si256(out, 1));
     }

@@ -2,8 +2,9 @@
 // written with (kept here as the reference), at every vector level this
 // processor runs: boxes of every width across whole and partial blocks, on
 // bottom-up rows of 24 and 32 bits with padding that must stay untouched.
-#include "screen/GlyphRows.h"
+#include "SimdLevels.h"
 #include "screen/Dibbox.h"
+#include "screen/GlyphRows.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,6 @@ namespace {
 const TDIBBox& Box() {
     static const auto box = std::make_unique<TDIBBox>();
     return *box;
-}
-
-std::vector<TSimdLevel> Levels() {
-    std::vector<TSimdLevel> levels{TSimdLevel::Plain};
-    if (BestSimdLevel() != TSimdLevel::Plain)
-        levels.push_back(TSimdLevel::Ssse3);
-    if (BestSimdLevel() == TSimdLevel::Avx2)
-        levels.push_back(TSimdLevel::Avx2);
-    return levels;
 }
 
 // The pixel loop of the passes as first written, through the multiply table.
@@ -82,7 +74,7 @@ TEST(GlyphRows, EveryPassMatchesThePixelLoop) {
         {{0, 0, 0}, {0, 0, 0}, false, true},  // outline with ink
         {{0, 0, 0}, {0, 0, 0}, true, true},
     };
-    for (TSimdLevel level : Levels())
+    for (TSimdLevel level : SimdLevels())
         for (int32_t bpp : {3, 4})
             for (const TGlyphInk& pass : passes)
                 for (size_t width = 0; width <= 70; ++width)
