@@ -52,8 +52,8 @@ private:
     std::vector<std::string> order_;
 };
 
-// Runs the registered benchmarks with the command line's flags, reporting
-// into times; false after a flag it does not know.
+// Runs the benchmarks registered, taking Google Benchmark's flags from the
+// command line, with times as the reporter; false for a flag it does not know.
 inline bool RunBenchmarks(int& argc, char** argv, TBenchTimes& times) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

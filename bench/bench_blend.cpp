@@ -255,12 +255,9 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Draw, 24-bit copy", DrawCopy)->Unit(benchmark::kMicrosecond);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     TBenchTimes times;
-    benchmark::RunSpecifiedBenchmarks(&times);
-    benchmark::Shutdown();
+    if (!RunBenchmarks(argc, argv, times))
+        return 1;
 
     const char* references[] = {"memcpy", "SDL_BlitSurface alpha-mod", "pixman OVER, 24-bit",
                                 "pixman OVER, 32-bit"};

@@ -61,10 +61,13 @@ void TScnPlay::EffectCurtain() {
         EndTransition();
         return;
     }
+    // The columns in one go: each comb's ten lie within a few cache lines.
+    TRect columns[20];
     for (int32_t i = 0; i < 10; ++i) {
-        CopyWorkArea(p + e * i, 0, 1, ScreenHeight);
-        CopyWorkArea(ScreenWidth - 1 - p - e * i, 0, 1, ScreenHeight);
+        columns[2 * i] = {p + e * i, 0, 1, ScreenHeight};
+        columns[2 * i + 1] = {ScreenWidth - 1 - p - e * i, 0, 1, ScreenHeight};
     }
+    Box->CopyAreas(nullptr, WorkUnit, columns);
     Effects.SweepPos = p + 10 * e;
 }
 

@@ -1,4 +1,5 @@
 #include "screen/BlendSpans.h"
+#include "screen/SimdBytes.h"
 
 #include <array>
 #include <cstring>
@@ -8,13 +9,6 @@
 // byte over a pixel's three colour bytes, AVX2 where the processor has it.
 // Every vector loop leaves its last partial block to the plain loop, which
 // computes the same values.
-#if defined(__GNUC__) && defined(__x86_64__)
-#define POMU_BLEND_X86 1
-#include <immintrin.h>
-#define POMU_TARGET(isa) __attribute__((target(isa)))
-#else
-#define POMU_BLEND_X86 0
-#endif
 
 namespace {
 
@@ -29,7 +23,7 @@ struct TAlphaOverLoops;
 // Runs the vector loop of the level, if it has one, and returns where the
 // plain loop takes over: 0 without vector instructions.
 template <class Loops, class... Args> size_t VectorPart(TSimdLevel level, Args... args) {
-#if POMU_BLEND_X86
+#if POMU_SIMD_X86
     if (level == TSimdLevel::Avx2)
         return Loops::Avx2(args...);
     if (level == TSimdLevel::Ssse3)
@@ -40,23 +34,11 @@ template <class Loops, class... Args> size_t VectorPart(TSimdLevel level, Args..
     return 0;
 }
 
-#if POMU_BLEND_X86
+#if POMU_SIMD_X86
 
 // ---- Byte shuffles over 16 pixels (48 colour bytes)
 
-struct TShuffle {
-    uint8_t b[16];
-};
-using TShuffles = std::array<TShuffle, 3>;
-
-// Spreads byte p of 16 to bytes 3p, 3p + 1, 3p + 2 of a 48-byte run.
-constexpr TShuffles SpreadShuffle() {
-    TShuffles r{};
-    for (int k = 0; k < 3; ++k)
-        for (int j = 0; j < 16; ++j)
-            r[k].b[j] = static_cast<uint8_t>((16 * k + j) / 3);
-    return r;
-}
+using namespace SimdBytes;
 
 // Gathers, for byte j of 48-byte block k of 16 packed pixels, the overlay's
 // colour byte (or, with alpha set, its alpha byte) of that pixel from a run of
@@ -88,32 +70,10 @@ constexpr TEveryOther EveryOtherPattern() {
 
 constexpr TEveryOther kEveryOther = EveryOtherPattern();
 
-constexpr TShuffles kSpread = SpreadShuffle();
 constexpr TShuffles kColourLow = OverlayShuffle(false, 0);
 constexpr TShuffles kColourHigh = OverlayShuffle(false, 1);
 constexpr TShuffles kAlphaLow = OverlayShuffle(true, 0);
 constexpr TShuffles kAlphaHigh = OverlayShuffle(true, 1);
-
-__m128i Load(const uint8_t* p) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-
-void Store(uint8_t* p, __m128i v) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
-
-__m128i Load(const TShuffle& s) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.b));
-}
-
-// ---- SSE2 blends of 16 bytes
-
-// floor((a * b + 127) / 255) for words a, b in 0..255.
-__m128i MulRound(__m128i a, __m128i b) {
-    const __m128i half = _mm_set1_epi16(128);
-    const __m128i k257 = _mm_set1_epi16(257);
-    return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(a, b), half), k257);
-}
 
 // M[alpha][a] + M[beta][b], the sum kept to 8 bits as the table row does;
 // alpha and beta are words.
@@ -125,19 +85,6 @@ __m128i BlendRounded(__m128i a, __m128i b, __m128i alpha, __m128i beta) {
     const __m128i hi = _mm_add_epi16(MulRound(_mm_unpackhi_epi8(a, zero), alpha),
                                      MulRound(_mm_unpackhi_epi8(b, zero), beta));
     return _mm_packus_epi16(_mm_and_si128(lo, low), _mm_and_si128(hi, low));
-}
-
-// M[c][a] + M[255 - c][b] with c one byte per byte (the sum never passes 255).
-__m128i BlendByBytes(__m128i a, __m128i b, __m128i c) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i inv = _mm_xor_si128(c, _mm_set1_epi8(-1));
-    const __m128i lo =
-        _mm_add_epi16(MulRound(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(c, zero)),
-                      MulRound(_mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(inv, zero)));
-    const __m128i hi =
-        _mm_add_epi16(MulRound(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(c, zero)),
-                      MulRound(_mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(inv, zero)));
-    return _mm_packus_epi16(lo, hi);
 }
 
 // (a * alpha >> 8) + (b * beta >> 8): the byte placed in the high half of a
@@ -284,13 +231,6 @@ void Store32(uint8_t* p, __m256i v) {
 }
 
 POMU_TARGET("avx2")
-__m256i MulRound32(__m256i a, __m256i b) {
-    const __m256i half = _mm256_set1_epi16(128);
-    const __m256i k257 = _mm256_set1_epi16(257);
-    return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(a, b), half), k257);
-}
-
-POMU_TARGET("avx2")
 void StoreSpan32(uint8_t* dst, size_t i, __m256i v, bool everyOther) {
     if (everyOther)
         v = _mm256_blendv_epi8(Load32(dst + i), v, Load32(kEveryOther.b + i % 96));
@@ -339,27 +279,8 @@ size_t SpanTruncatedAvx2(uint8_t* dst, const uint8_t* a, const uint8_t* b, size_
 }
 
 POMU_TARGET("avx2")
-__m256i Combine(__m128i lo, __m128i hi) {
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
-}
-
-POMU_TARGET("avx2")
 __m256i Pair(const TShuffle& lo, const TShuffle& hi) {
     return Combine(Load(lo), Load(hi));
-}
-
-// M[c][a] + M[255 - c][b] with c one byte per byte.
-POMU_TARGET("avx2")
-__m256i BlendByBytes32(__m256i a, __m256i b, __m256i c) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i inv = _mm256_xor_si256(c, _mm256_set1_epi8(-1));
-    const __m256i lo = _mm256_add_epi16(
-        MulRound32(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(c, zero)),
-        MulRound32(_mm256_unpacklo_epi8(b, zero), _mm256_unpacklo_epi8(inv, zero)));
-    const __m256i hi = _mm256_add_epi16(
-        MulRound32(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(c, zero)),
-        MulRound32(_mm256_unpackhi_epi8(b, zero), _mm256_unpackhi_epi8(inv, zero)));
-    return _mm256_packus_epi16(lo, hi);
 }
 
 // Spreads 32 bytes, one a pixel, over the 96 colour bytes of 32 pixels. The
@@ -464,7 +385,7 @@ struct TRuleBlendLoops : TLoops<RuleBlendAvx2, RuleBlendSsse3> {};
 struct TRuleWipeLoops : TLoops<RuleWipeAvx2, RuleWipeSsse3> {};
 struct TAlphaOverLoops : TLoops<AlphaOverAvx2, AlphaOverSsse3> {};
 
-#endif // POMU_BLEND_X86
+#endif // POMU_SIMD_X86
 
 // The bytes a span of count pixels covers: with every other pixel, from the
 // first byte of pixel 0 to the last of pixel 2 (count - 1).
@@ -479,7 +400,7 @@ bool Blended(size_t byte, bool everyOther) {
 } // namespace
 
 TSimdLevel BestSimdLevel() {
-#if POMU_BLEND_X86
+#if POMU_SIMD_X86
     if (__builtin_cpu_supports("avx2"))
         return TSimdLevel::Avx2;
     if (__builtin_cpu_supports("ssse3"))
@@ -490,7 +411,7 @@ TSimdLevel BestSimdLevel() {
 
 bool IsMultiplyRow(const uint8_t* table, uint32_t& alpha) {
     const uint32_t a = table[255];
-#if POMU_BLEND_X86
+#if POMU_SIMD_X86
     if (!MultiplyRowSse2(table, a))
         return false;
 #else

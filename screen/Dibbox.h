@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,10 @@ public:
     void Draw(TDIBUnit* dst, const TDIBUnit* src, int32_t x, int32_t y);
     // area: Left, Top = x, y of the area in src; Right, Bottom = its width, height.
     void CopyRect(TDIBUnit* dst, int32_t dx, int32_t dy, const TDIBUnit* src, const TRect& area);
+    // Each area (as CopyRect takes it) copied to the same place in dst, as
+    // CopyRect(dst, x, y, src, area) would, with the rows of all the areas
+    // walked together: the curtain's columns share their cache lines.
+    void CopyAreas(TDIBUnit* dst, const TDIBUnit* src, std::span<const TRect> areas);
     void GrabRect(TDIBUnit* dst, const TDIBUnit* src, const TRect& rect);
     void RestoreUnitArea(TDIBUnit* dst, const TDIBUnit* bg, const TDIBUnit* unit, int32_t x,
                          int32_t y);

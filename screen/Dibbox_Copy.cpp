@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -155,14 +156,21 @@ void TDIBBox::DrawAlphaRows(TDIBUnit* dst, const TDIBUnit* src, const TPlacement
     });
 }
 
-void TDIBBox::CopyRect(TDIBUnit* dst, int32_t dx, int32_t dy, const TDIBUnit* src,
-                       const TRect& area) {
-    if (!dst)
-        dst = Screen.get();
-    if (!dst || !src || dst == src || !HasColourPixels(dst) || !HasColourPixels(src))
-        return;
+namespace {
+
+// One area of CopyRect once clipped: rows of Width pixels from From to To.
+struct TAreaCopy {
+    TRowCursor<uint8_t> To;
+    TRowCursor<const uint8_t> From;
+    int32_t Width, Height;
+};
+
+// CopyRect's clipping, at the right and bottom only; nothing for an area
+// that starts outside either image or is empty.
+std::optional<TAreaCopy> ClipAreaCopy(TDIBUnit* dst, int32_t dx, int32_t dy, const TDIBUnit* src,
+                                      const TRect& area) {
     if (dx >= dst->Width || dy >= dst->Height)
-        return;
+        return std::nullopt;
     int64_t w = area.Right;
     int64_t h = area.Bottom;
     if (dx + w > dst->Width)
@@ -170,7 +178,7 @@ void TDIBBox::CopyRect(TDIBUnit* dst, int32_t dx, int32_t dy, const TDIBUnit* sr
     if (dy + h > dst->Height)
         h = int64_t{dst->Height} - dy;
     if (area.Left >= src->Width || area.Top >= src->Height)
-        return;
+        return std::nullopt;
     if (area.Left + w > src->Width)
         w = int64_t{src->Width} - area.Left;
     if (area.Top + h > src->Height)
@@ -179,17 +187,66 @@ void TDIBBox::CopyRect(TDIBUnit* dst, int32_t dx, int32_t dy, const TDIBUnit* sr
     const auto d = RowsOf(dst, dx, dy);
     // Negative coordinates are refused, not clipped; so is an empty area.
     if (!s.At || !d.At || w <= 0 || h <= 0)
+        return std::nullopt;
+    return TAreaCopy{d, s, static_cast<int32_t>(w), static_cast<int32_t>(h)};
+}
+
+// rows rows of the copy from its row first on.
+void CopyAreaRows(const TAreaCopy& c, int32_t first, int32_t rows, int32_t dbpp, int32_t sbpp) {
+    uint8_t* d = c.To.At - c.To.Stride * first;
+    const uint8_t* s = c.From.At - c.From.Stride * first;
+    // The wipes, blinds and curtain copy bands down to one pixel wide.
+    if (sbpp == dbpp) {
+        CopyBand(d, -c.To.Stride, s, -c.From.Stride, static_cast<size_t>(c.Width) * sbpp,
+                 static_cast<size_t>(rows));
+        return;
+    }
+    ForEachRow(
+        rows, [&](uint8_t* dr, const uint8_t* sr) { ConvertPixelRow(dr, sr, c.Width, dbpp, sbpp); },
+        TRowCursor<uint8_t>{d, c.To.Stride}, TRowCursor<const uint8_t>{s, c.From.Stride});
+}
+
+} // namespace
+
+void TDIBBox::CopyRect(TDIBUnit* dst, int32_t dx, int32_t dy, const TDIBUnit* src,
+                       const TRect& area) {
+    if (!dst)
+        dst = Screen.get();
+    if (!dst || !src || dst == src || !HasColourPixels(dst) || !HasColourPixels(src))
+        return;
+    const auto c = ClipAreaCopy(dst, dx, dy, src, area);
+    if (!c)
         return;
     if (dst == Screen.get())
-        GrowDirtyArea(*dst, dx, dy, w, h);
-    const int32_t sbpp = src->BytesPerPixel;
-    const int32_t dbpp = dst->BytesPerPixel;
-    ForEachRow(
-        static_cast<int32_t>(h),
-        [&](uint8_t* dr, const uint8_t* sr) {
-            ConvertPixelRow(dr, sr, static_cast<int32_t>(w), dbpp, sbpp);
-        },
-        d, s);
+        GrowDirtyArea(*dst, dx, dy, c->Width, c->Height);
+    CopyAreaRows(*c, 0, c->Height, dst->BytesPerPixel, src->BytesPerPixel);
+}
+
+void TDIBBox::CopyAreas(TDIBUnit* dst, const TDIBUnit* src, std::span<const TRect> areas) {
+    if (!dst)
+        dst = Screen.get();
+    if (!dst || !src || dst == src || !HasColourPixels(dst) || !HasColourPixels(src))
+        return;
+    std::vector<TAreaCopy> copies;
+    copies.reserve(areas.size());
+    int32_t tallest = 0;
+    for (const TRect& a : areas) {
+        const auto c = ClipAreaCopy(dst, a.Left, a.Top, src, a);
+        if (!c)
+            continue;
+        if (dst == Screen.get())
+            GrowDirtyArea(*dst, a.Left, a.Top, c->Width, c->Height);
+        copies.push_back(*c);
+        tallest = std::max(tallest, c->Height);
+    }
+    // Blocks of rows small enough for the lines the areas share to stay in
+    // the first-level cache from one area to the next.
+    constexpr int32_t kBlockRows = 32;
+    for (int32_t first = 0; first < tallest; first += kBlockRows)
+        for (const TAreaCopy& c : copies)
+            if (first < c.Height)
+                CopyAreaRows(c, first, std::min(kBlockRows, c.Height - first), dst->BytesPerPixel,
+                             src->BytesPerPixel);
 }
 
 void TDIBBox::GrabRect(TDIBUnit* dst, const TDIBUnit* src, const TRect& rect) {

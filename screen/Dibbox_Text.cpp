@@ -3,6 +3,7 @@
 #include "screen/Dibbox.h"
 
 #include "platform/ShiftJis.h"
+#include "screen/GlyphRows.h"
 #include "screen/RowWalk.h"
 
 #include <algorithm>
@@ -473,31 +474,15 @@ int CachedPass(TDIBBox& box, TPass pass, const TGlyphMetrics* metrics, TDIBUnit*
         return p->X;
     const TPaletteEntry& c = box.Palette[PaletteIndex(box.TextColor)];
     const TPaletteEntry& o = box.Palette[PaletteIndex(box.OutlineColor)];
-    const bool four = target->BytesPerPixel == 4;
-    const auto& m = box.MulTable;
-    ForEachRow(
-        p->Height,
-        [&](uint8_t* d, const uint8_t* src) {
-            for (int32_t col = 0; col < p->Width; ++col, d += target->BytesPerPixel) {
-                const uint8_t v = src[col];
-                if (v == 0 || (v == 1 && pass != TPass::Outlined))
-                    continue;
-                if (v == 1) {
-                    d[0] = o.Blue, d[1] = o.Green, d[2] = o.Red;
-                } else if (pass == TPass::Shadow) {
-                    d[0] = c.Blue, d[1] = c.Green, d[2] = c.Red;
-                } else {
-                    const int a = std::min(4 * v, 255);
-                    d[0] = static_cast<uint8_t>(m[a][c.Blue] + m[255 - a][d[0]]);
-                    d[1] = static_cast<uint8_t>(m[a][c.Green] + m[255 - a][d[1]]);
-                    d[2] = static_cast<uint8_t>(m[a][c.Red] + m[255 - a][d[2]]);
-                }
-                if (four)
-                    d[3] = 255;
-            }
-        },
-        RowsOf(target, p->X, p->Y),
-        GlyphRows(box.GlyphBits, GlyphRowBytes(TGlyphFormat::Gray8, w)));
+    TGlyphInk ink;
+    ink.Ink[0] = c.Blue, ink.Ink[1] = c.Green, ink.Ink[2] = c.Red;
+    ink.Ring[0] = o.Blue, ink.Ring[1] = o.Green, ink.Ring[2] = o.Red;
+    ink.SolidInk = pass == TPass::Shadow;
+    ink.DrawRing = pass == TPass::Outlined;
+    const TRowCursor<uint8_t> rows = RowsOf(target, p->X, p->Y);
+    DrawGlyphRows(rows.At, -rows.Stride, box.GlyphBits, GlyphRowBytes(TGlyphFormat::Gray8, w),
+                  static_cast<size_t>(p->Width), static_cast<size_t>(p->Height),
+                  target->BytesPerPixel, ink);
     return p->X;
 }
 

@@ -2,6 +2,31 @@
 
 #include <cstring>
 
+namespace {
+
+template <class Copy>
+void EachRow(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep, size_t rows,
+             Copy copy) {
+    for (size_t r = 0; r < rows; ++r)
+        copy(dst + static_cast<ptrdiff_t>(r) * dstStep, src + static_cast<ptrdiff_t>(r) * srcStep);
+}
+
+// n bytes for K <= n <= 2K: two pieces of K bytes, which meet or overlap in
+// the middle (fixed sizes, so each piece is one load and one store).
+template <size_t K> void TwoPieces(uint8_t* d, const uint8_t* s, size_t n) {
+    std::memcpy(d, s, K);
+    std::memcpy(d + n - K, s + n - K, K);
+}
+
+template <size_t K>
+void BandInPieces(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep, size_t n,
+                  size_t rows) {
+    EachRow(dst, dstStep, src, srcStep, rows,
+            [n](uint8_t* d, const uint8_t* s) { TwoPieces<K>(d, s, n); });
+}
+
+} // namespace
+
 void CopyBytes(uint8_t* dst, const uint8_t* src, int32_t n) {
     if (n <= 0)
         return;
@@ -9,6 +34,33 @@ void CopyBytes(uint8_t* dst, const uint8_t* src, int32_t n) {
     std::memcpy(dst, src, static_cast<size_t>(words) * 4);
     for (int32_t i = words * 4; i < n; ++i)
         dst[i] = src[i];
+}
+
+void CopyBand(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep, size_t n,
+              size_t rows) {
+    if (n == 0)
+        return;
+    if (n == 1) {
+        EachRow(dst, dstStep, src, srcStep, rows, [](uint8_t* d, const uint8_t* s) { *d = *s; });
+    } else if (n < 4) {
+        BandInPieces<2>(dst, dstStep, src, srcStep, n, rows);
+    } else if (n <= 8) {
+        BandInPieces<4>(dst, dstStep, src, srcStep, n, rows);
+    } else if (n <= 16) {
+        BandInPieces<8>(dst, dstStep, src, srcStep, n, rows);
+    } else if (n <= 32) {
+        BandInPieces<16>(dst, dstStep, src, srcStep, n, rows);
+    } else if (n <= 256) {
+        // Blocks of 32, the last one ending at the row's end.
+        EachRow(dst, dstStep, src, srcStep, rows, [n](uint8_t* d, const uint8_t* s) {
+            for (size_t i = 0; i + 32 < n; i += 32)
+                std::memcpy(d + i, s + i, 32);
+            std::memcpy(d + n - 32, s + n - 32, 32);
+        });
+    } else {
+        EachRow(dst, dstStep, src, srcStep, rows,
+                [n](uint8_t* d, const uint8_t* s) { std::memcpy(d, s, n); });
+    }
 }
 
 void ConvertPixelRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstBpp,

@@ -2,10 +2,18 @@
 // Pixels are blue, green, red and, at 4 bytes per pixel, a fourth byte.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // n bytes, whole 4-byte words first; n may be 0.
 void CopyBytes(uint8_t* dst, const uint8_t* src, int32_t n);
+
+// rows rows of n bytes, row r from src + r * srcStep to dst + r * dstStep
+// (steps negative for bottom-up images); source and destination do not
+// overlap. Made for the thin bands of the transitions, a few pixels wide and
+// the screen high: every row in one loop chosen once by the width.
+void CopyBand(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep, size_t n,
+              size_t rows);
 
 // count pixels between rows of 3 or 4 bytes per pixel: blue, green and red
 // always; the fourth byte only from 4 to 4. A destination's own fourth byte

@@ -1,6 +1,7 @@
 // The span loops against the multiply table, at every vector level this
 // processor runs, over lengths that end inside and outside whole blocks.
 #include "screen/BlendSpans.h"
+#include "SimdLevels.h"
 #include "screen/Dibbox.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,6 @@ const TDIBBox& Box() {
 
 uint8_t M(uint32_t a, uint32_t b) {
     return Box().MulTable[a][b];
-}
-
-std::vector<TSimdLevel> Levels() {
-    std::vector<TSimdLevel> levels{TSimdLevel::Plain};
-    if (BestSimdLevel() != TSimdLevel::Plain)
-        levels.push_back(TSimdLevel::Ssse3);
-    if (BestSimdLevel() == TSimdLevel::Avx2)
-        levels.push_back(TSimdLevel::Avx2);
-    return levels;
 }
 
 std::vector<uint8_t> Noise(size_t n, uint32_t seed) {
@@ -57,7 +49,7 @@ struct TDest {
 } // namespace
 
 TEST(BlendSpans, OpacitySpansMatchTheTableAndKeepSkippedPixels) {
-    for (TSimdLevel level : Levels()) {
+    for (TSimdLevel level : SimdLevels()) {
         for (bool everyOther : {false, true}) {
             for (size_t count = 1; count <= 90; ++count) {
                 SCOPED_TRACE(testing::Message() << "level " << int(level) << " everyOther "
@@ -93,7 +85,7 @@ TEST(BlendSpans, OpacitySpansMatchTheTableAndKeepSkippedPixels) {
 }
 
 TEST(BlendSpans, RuleBlendMatchesTheTableAtEveryOffset) {
-    for (TSimdLevel level : Levels()) {
+    for (TSimdLevel level : SimdLevels()) {
         for (size_t count : {1, 15, 16, 17, 31, 32, 33, 47, 48, 64, 100, 800}) {
             SCOPED_TRACE(testing::Message() << "level " << int(level) << " count " << count);
             const auto src = Noise(3 * count, 11);
@@ -116,7 +108,7 @@ TEST(BlendSpans, RuleBlendMatchesTheTableAtEveryOffset) {
 }
 
 TEST(BlendSpans, RuleWipeComparesStrictlyAndUnsigned) {
-    for (TSimdLevel level : Levels()) {
+    for (TSimdLevel level : SimdLevels()) {
         for (size_t count : {1, 16, 17, 32, 33, 50, 800}) {
             SCOPED_TRACE(testing::Message() << "level " << int(level) << " count " << count);
             const auto src = Noise(3 * count, 21);
@@ -143,7 +135,7 @@ TEST(BlendSpans, RuleWipeComparesStrictlyAndUnsigned) {
 }
 
 TEST(BlendSpans, AlphaOverMatchesTheTableAndZeroAlphaGivesTheBackground) {
-    for (TSimdLevel level : Levels()) {
+    for (TSimdLevel level : SimdLevels()) {
         for (size_t count : {1, 15, 16, 17, 31, 32, 33, 63, 64, 65, 800}) {
             SCOPED_TRACE(testing::Message() << "level " << int(level) << " count " << count);
             const auto overlay = Noise(4 * count, 31);
@@ -169,7 +161,7 @@ TEST(BlendSpans, InPlaceOverTheBackgroundGivesTheSameBytes) {
     const auto src = Noise(3 * kCount, 41);
     const auto mask = Noise(kCount, 42);
     const auto overlay = Noise(4 * kCount, 43);
-    for (TSimdLevel level : Levels()) {
+    for (TSimdLevel level : SimdLevels()) {
         SCOPED_TRACE(int(level));
         auto bg = Noise(3 * kCount, 44);
         std::vector<uint8_t> apart(3 * kCount);

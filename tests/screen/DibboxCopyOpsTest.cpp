@@ -84,6 +84,79 @@ INSTANTIATE_TEST_SUITE_P(
         CopyRectCase{"HugeArea", 3, 3, {0, 0, 2147483647, 2147483647}, true, {3, 3, 18, 8}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Several areas at once against one CopyRect after another: columns and
+// strips taller than a block of rows, combs of columns that go together,
+// areas cut at the edges or refused, overlapping ones, at equal and at
+// different depths.
+TEST(CopyAreas, CopiesAsCopyRectDoesAreaByArea) {
+    const TRect areas[] = {
+        {3, 0, 1, 70},
+        {5, 0, 1, 70},
+        {7, 2, 4, 33},
+        {60, 10, 9, 80},
+        {6, 1, 5, 5},
+        {-1, 0, 2, 2},
+        {0, -1, 2, 2},
+        {70, 0, 1, 1},
+        {0, 0, 0, 9},
+        {20, 31, 16, 1},
+        {0, 64, 30, 3},
+        {12, 0, 1, 100},
+        // Combs of columns as the curtain copies them, one interleaved with
+        // another, one cut at the right edge, and a pair of strips.
+        {30, 0, 1, 66},
+        {50, 0, 1, 66},
+        {32, 0, 1, 66},
+        {48, 0, 1, 66},
+        {34, 0, 1, 66},
+        {46, 0, 1, 66},
+        {36, 0, 1, 66},
+        {44, 0, 1, 66},
+        {38, 0, 1, 66},
+        {42, 0, 1, 66},
+        {40, 0, 1, 66},
+        {40, 0, 1, 66},
+        {58, 3, 1, 9},
+        {61, 3, 1, 9},
+        {63, 3, 1, 9},
+        {62, 3, 3, 9},
+        {20, 40, 4, 7},
+        {26, 40, 3, 7},
+    };
+    for (int32_t bits : {24, 32})
+        for (int32_t srcBits : {24, 32}) {
+            SCOPED_TRACE(testing::Message() << srcBits << " onto " << bits);
+            TDIBBox box;
+            auto src = MakePattern(66, 68, srcBits, 0x41, 0x77);
+            auto one = MakePattern(64, 66, bits, 0x12, 0x34);
+            auto all = MakePattern(64, 66, bits, 0x12, 0x34);
+            for (const TRect& a : areas)
+                box.CopyRect(one.get(), a.Left, a.Top, src.get(), a);
+            box.CopyAreas(all.get(), src.get(), areas);
+            EXPECT_EQ(Snapshot(*all), Snapshot(*one));
+        }
+    // On the back buffer each area grows the dirty rectangle.
+    TDIBBox one, all;
+    auto src = MakePattern(66, 68, 24, 0x41);
+    for (TDIBBox* box : {&one, &all}) {
+        box->CreateScreen(64, 66);
+        box->Screen->ResetDirtyRect();
+    }
+    for (const TRect& a : areas)
+        one.CopyRect(nullptr, a.Left, a.Top, src.get(), a);
+    all.CopyAreas(nullptr, src.get(), areas);
+    EXPECT_EQ(Snapshot(*all.Screen), Snapshot(*one.Screen));
+    EXPECT_EQ(all.Screen->DirtyRect, one.Screen->DirtyRect);
+    // The same image twice, or none, copies nothing.
+    TDIBBox box;
+    box.CreateScreen(8, 8);
+    PaintPattern(*box.Screen, 1);
+    const auto before = Snapshot(*box.Screen);
+    box.CopyAreas(nullptr, box.Screen.get(), areas);
+    box.CopyAreas(nullptr, nullptr, areas);
+    EXPECT_EQ(Snapshot(*box.Screen), before);
+}
+
 TEST(CopyRect, NeedsTwoDifferentImages) {
     TDIBBox box;
     box.CreateScreen(8, 8);

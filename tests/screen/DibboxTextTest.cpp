@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -449,6 +450,84 @@ TEST_F(TTextFixture, GlyphsOutsideOrAtTheEdgeOfTheTarget) {
     EXPECT_EQ(box.PutChar(l, kA), 0);
     EXPECT_EQ(l->CursorX, 821);
     box.EndPutChar(l);
+}
+
+// The three cached passes straight on a patterned target, over a frame
+// holding every kind of value (ring, the cache's lowest and highest ink, an
+// odd 2 and 200): placed inside, cut at the right, at the bottom and at
+// both, or refused with its corner outside on any side; in the default
+// colour and the link words' colour, on 24 and 32 bits.
+TEST_F(TTextFixture, CachedPassesAtEveryEdge) {
+    const uint32_t w = 5, h = 4, stride = 8;
+    const uint8_t values[h][w] = {
+        {0, 1, 1, 1, 0}, {1, 4, 63, 200, 1}, {1, 30, 2, 63, 1}, {0, 1, 1, 1, 0}};
+    uint8_t bits[h * stride] = {};
+    for (uint32_t r = 0; r < h; ++r)
+        std::memcpy(bits + r * stride, values[r], w);
+    TGlyphMetrics m;
+    m.gmBlackBoxX = w;
+    m.gmBlackBoxY = h;
+    m.gmptGlyphOriginX = 0;
+    m.gmptGlyphOriginY = 0; // with character height 0 the corner is (x, y)
+    enum TKind { Ink, Shadow, Outlined };
+    struct {
+        int32_t X, Y;
+        int Left;              // the result: -1 for a refused corner
+        int32_t Width, Height; // the part drawn
+    } places[] = {
+        {10, 10, 10, 5, 4}, {37, 10, 37, 3, 4}, {10, 27, 10, 5, 3}, {39, 29, 39, 1, 1},
+        {40, 10, -1, 0, 0}, {10, 30, -1, 0, 0}, {-1, 10, -1, 0, 0}, {10, -1, -1, 0, 0},
+    };
+    for (int32_t bits32 : {24, 32})
+        for (int colour : {15, 5})
+            for (TKind kind : {Ink, Shadow, Outlined})
+                for (const auto& place : places) {
+                    SCOPED_TRACE(testing::Message()
+                                 << bits32 << " bits, colour " << colour << ", pass " << kind
+                                 << " at " << place.X << "," << place.Y);
+                    auto target = MakeUnit(40, 30, bits32);
+                    PaintPattern(*target, 0x77);
+                    auto before = MakeUnit(40, 30, bits32);
+                    std::memcpy(before->Bits, target->Bits, target->BlockSize());
+                    box.GlyphBits = bits;
+                    box.TextColor = colour;
+                    box.OutlineColor = 8;
+                    const int left =
+                        kind == Ink ? box.BlitGlyph(&m, target.get(), 0, place.Y, place.X)
+                        : kind == Shadow
+                            ? box.BlitGlyphShadow(&m, target.get(), 0, place.Y, place.X)
+                            : box.BlitGlyphOutlined(&m, target.get(), 0, place.Y, place.X);
+                    EXPECT_EQ(left, place.Left);
+                    const TPaletteEntry& c = box.Palette[colour];
+                    for (int32_t y = 0; y < 30; ++y)
+                        for (int32_t x = 0; x < 40; ++x) {
+                            const int32_t gx = x - place.X, gy = y - place.Y;
+                            const bool inside =
+                                gx >= 0 && gy >= 0 && gx < place.Width && gy < place.Height;
+                            const uint8_t v = inside ? values[gy][gx] : 0;
+                            const TBgr old = ColourAt(*before, x, y);
+                            TBgr want = old;
+                            bool painted = true;
+                            if (v >= 2 && kind == Shadow) {
+                                want = Solid(colour);
+                            } else if (v >= 2) {
+                                const int a = std::min(4 * v, 255);
+                                const auto& M = box.MulTable;
+                                want = {uint8_t(M[a][c.Blue] + M[255 - a][old.B]),
+                                        uint8_t(M[a][c.Green] + M[255 - a][old.G]),
+                                        uint8_t(M[a][c.Red] + M[255 - a][old.R])};
+                            } else if (v == 1 && kind == Outlined) {
+                                want = Solid(8);
+                            } else {
+                                painted = false;
+                            }
+                            ASSERT_EQ(ColourAt(*target, x, y), want) << x << "," << y;
+                            if (bits32 == 32) {
+                                ASSERT_EQ(FourthAt(*target, x, y), painted ? 255 : 0x5A)
+                                    << x << "," << y;
+                            }
+                        }
+                }
 }
 
 TEST_F(TTextFixture, LayoutTextSkipsMarkers) {
