@@ -1,5 +1,6 @@
 // The whole program headless: the game's entry and main window on the
-// platform's fakes (a clock that moves only by the frames' sleeps, a desktop
+// platform's fakes (a clock that moves only by the frames' sleeps, which
+// movies keep too, playing silent and unseen; a desktop
 // of the run's size, a drive list, scripted message-box answers, the
 // recording sound table, drawn glyphs) with the input list delivered as the
 // window's events. It reports, one line each, "<frame> <event> [text]":
