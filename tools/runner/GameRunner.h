@@ -57,7 +57,7 @@ struct TGameOptions {
 
     TPoint Desktop{1024, 768};
     bool RefuseFullScreen = false;
-    std::vector<std::string> Discs; // folders taken for mounted discs, in order
+    std::vector<std::string> Discs;  // folders taken for mounted discs, in order
     std::vector<TMsgResult> Answers; // of the questions, in order
 
     int Frames = 300;
