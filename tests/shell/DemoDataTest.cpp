@@ -101,6 +101,13 @@ TEST(DemoData, TheTitleScenarioAndTheNameTablesLoad) {
     player.ScenarioArchive = std::make_unique<TArcLoad>(messages);
     ASSERT_TRUE(player.ScenarioArchive->OpenArchive(Demo("Pomu.SCB")));
     EXPECT_GE(player.FindScenario(Sjis("タイトル")), 0);
+    // The others the shell starts or whose seen marks it reads.
+    std::vector<std::string> names = {GameName::kStartScenario, GameName::kGrandEndingScenario,
+                                      GameName::kAllClearEnding};
+    names.insert(names.end(), GameName::kGrandEndingKeys.begin(), GameName::kGrandEndingKeys.end());
+    names.push_back(std::string(GameName::kHeroineEndings[0]));
+    for (const std::string& name : names)
+        EXPECT_GE(player.FindScenario(name), 0) << SjisToUtf8(name);
     player.LoadVariableNames();
     EXPECT_NE(player.FindRegister(Sjis("SYS.日付")), nullptr);
     EXPECT_NE(player.FindRegister(Sjis("SYS.曜日")), nullptr);
@@ -132,20 +139,6 @@ TEST(DemoData, EveryVoiceRecordPointsAtAVoiceOfThePack) {
         EXPECT_TRUE(OpenSoundDecoder(blob, Demo("Pomu.VPK"), "voice"));
     }
     EXPECT_GT(voices, 0);
-}
-
-TEST(DemoData, TheScenariosTheShellStartsAndReadsAreThere) {
-    TFakeMessages messages;
-    TFakeClock clock;
-    TScnPlay player({clock, messages});
-    player.ScenarioArchive = std::make_unique<TArcLoad>(messages);
-    ASSERT_TRUE(player.ScenarioArchive->OpenArchive(Demo("Pomu.SCB")));
-    std::vector<std::string> names = {GameName::kTitleScenario, GameName::kStartScenario,
-                                      GameName::kGrandEndingScenario, GameName::kAllClearEnding};
-    names.insert(names.end(), GameName::kGrandEndingKeys.begin(), GameName::kGrandEndingKeys.end());
-    names.push_back(std::string(GameName::kHeroineEndings[0]));
-    for (const std::string& name : names)
-        EXPECT_GE(player.FindScenario(name), 0) << SjisToUtf8(name);
 }
 
 TEST(DemoData, TheTitleMenuHasSixButtonsAndTheMoviesOpen) {
