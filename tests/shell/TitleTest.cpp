@@ -287,4 +287,32 @@ TEST(Title, AnEndingSeenInAGameIsRecordedAtTheNextReturnToTheTitle) {
     EXPECT_EQ(bytes, (std::vector<uint8_t>{0, 1, 1})) << testing::PrintToString(Screens(r));
 }
 
+// The dialogs and screens that open over the title or the game keep the
+// screen in "Store" and give it back when they close.
+TEST(Title, TheStoredScreenComesBackWhole) {
+    TGameFixture game(kTitleScenarios);
+    TGameOptions o = game.Options(6);
+    std::vector<uint8_t> before, over, after;
+    o.OnFrame = [&](TGameRunner& run, int frame) {
+        if (frame != 6)
+            return;
+        TMainForm& form = *run.Form();
+        TDIBBox& box = *form.Box();
+        auto pixel = [&] {
+            const uint8_t* px = TDIBBox::PixelAddress(box.Screen.get(), 400, 100);
+            return std::vector<uint8_t>(px, px + 3);
+        };
+        before = pixel();
+        form.StoreScreen();
+        box.Fill(nullptr, 1, 2, 3);
+        over = pixel();
+        form.RestoreScreen();
+        after = pixel();
+    };
+    ASSERT_TRUE(RunGame(o).Ok);
+    EXPECT_EQ(before, (std::vector<uint8_t>{40, 20, 80})) << "the title picture";
+    EXPECT_EQ(over, (std::vector<uint8_t>{3, 2, 1}));
+    EXPECT_EQ(after, before);
+}
+
 } // namespace
