@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TArcLoad;
@@ -159,9 +160,31 @@ public:
     void OnPlayerJump(const std::string& sjisName);
     void GoTitle(bool withOpeningMovie);
     void StopMovie();
+    // A game's run from the title: its end goes back to the title.
+    void StartFromTitle(const std::string& sjisName);
+    // The ends of a game's run and of the title scenario's run.
+    void OnGameEnd(int n);
+    void OnTitleScenarioEnd(int n);
+    // A movie over the whole window; false, nothing changed, when it cannot
+    // be opened.
+    bool PlayMovie(const std::string& sjisPath);
+    // The back buffer into the work image "Store" and back.
+    void StoreScreen();
+    void RestoreScreen();
+    // The window bar's text-history button.
+    void OpenBacklog();
+    // Where a data file lies: the data folder, the install folder or a disc;
+    // empty when none has it.
+    TNativePath LocateFile(std::string_view sjisName);
 
     // ---- Title (MainForm_Title.cpp)
     void TitleTick();
+    // The title menu's click closure: the grand ending, start, load, config,
+    // extras and exit.
+    void OnTitleMenu(int item);
+    // Frees the title menu (after the event that runs its closure), with
+    // the music stopped when asked.
+    void CloseTitleMenu(bool stopMusic);
 
     // ---- Window bar, system menu, dialogs (MainForm_Menus.cpp)
     void OnSysMenu(int item);
@@ -184,6 +207,11 @@ public:
     TDIBBox* Box() const { return box_.get(); }
     TMenuMan* SystemMenu() const { return sysMenu_.get(); }
     TMenuMan* WindowBar() const { return winBar_.get(); }
+    TMenuMan* TitleMenu() const { return titleMenu_.get(); }
+    int32_t Day() const { return game_.Day; }
+    int32_t Weekday() const { return game_.Weekday; }
+    bool BarHidden() const { return game_.BarHidden; }
+    int32_t EndingMovie() const { return game_.EndingMovie; }
     TSavePanel* SavePanel() const { return savePanel_.get(); }
     const TSysSave* SystemFile() const { return sysSave_.get(); }
     TSysSave* SystemFile() { return sysSave_.get(); }
@@ -268,6 +296,19 @@ private:
     std::string GamePathOf(const TNativePath& path) const;
     // Whether a movie plays now.
     bool MoviePlaying() const;
+    // The data-file lookup on the folders of the run.
+    TDataFiles DataFiles();
+    // A run whose scenario the archive lacks (it told so) ends at once, as
+    // if it had run to its end, so that the screen never waits on nothing.
+    void EndRunIfNotStarted();
+    // Host commands (MainForm_Hooks.cpp).
+    void SetDate();
+    void AutoSave();
+    void PlayGameMovie(const char* sjisName, int32_t state, int32_t ending);
+    // The title (MainForm_Title.cpp).
+    void RecordEndingsSeen();
+    void BuildTitleMenu();
+    void StartGameFromTitle(const char* sjisScenario);
     // A screen or menu of the shell lies over the game and takes the keys.
     bool ScreenOverGame() const;
     // Frees what was built, in the order the end frees it.

@@ -99,8 +99,7 @@ void TMainForm::FormCreate() {
                                     cursor.HotSpot);
     services_.Cursors.ShowCursor(TCursorShape::Game);
 
-    TDataFiles files(messages_, services_.Clock, services_.Drives, dataFolder_, installFolder_);
-    dataPaths_ = files.CheckDataFiles();
+    dataPaths_ = DataFiles().CheckDataFiles();
     if (!dataPaths_) {
         terminated_ = true;
         return;
@@ -138,6 +137,10 @@ void TMainForm::FormCreate() {
     savePanel_ = std::make_unique<TSavePanel>(*this);
     store_ = box_->NewUnit(kClientWidth, kClientHeight, kStoreName);
     created_ = true;
+}
+
+TDataFiles TMainForm::DataFiles() {
+    return TDataFiles(messages_, services_.Clock, services_.Drives, dataFolder_, installFolder_);
 }
 
 // The sound library with the music file, the volumes and what is switched

@@ -1,15 +1,28 @@
 // The demo data the build made, opened with the game's own readers: the
-// data-file check, the archives, pictures, name tables, the music file and
-// the voices that the scripts' voice records point at.
+// data-file check, the archives, pictures, name tables, the title's menu,
+// the music file, the voices that the scripts' voice records point at and
+// the movies; and the demo run whole, headless.
+#include "GameFixture.h"
+
+#include "platform/MovieAudio.h"
+#include "platform/MovieStream.h"
 #include "platform/ShiftJis.h"
 #include "resource/Arcload.h"
 #include "resource/Dibunit.h"
 #include "scenario/Scnplay.h"
+#include "screen/Dibbox.h"
+#include "screen/Tmenuman.h"
 #include "shell/DataFiles.h"
+#include "shell/GameNames.h"
+#include "shell/Main.h"
 #include "sound/FileRange.h"
 #include "sound/MzsFile.h"
 #include "support/TestSupport.h"
 #include "tools/fakes/FakeDrives.h"
+#include "tools/runner/InputList.h"
+
+#include <algorithm>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +101,13 @@ TEST(DemoData, TheTitleScenarioAndTheNameTablesLoad) {
     player.ScenarioArchive = std::make_unique<TArcLoad>(messages);
     ASSERT_TRUE(player.ScenarioArchive->OpenArchive(Demo("Pomu.SCB")));
     EXPECT_GE(player.FindScenario(Sjis("タイトル")), 0);
+    // The others the shell starts or whose seen marks it reads.
+    std::vector<std::string> names = {GameName::kStartScenario, GameName::kGrandEndingScenario,
+                                      GameName::kAllClearEnding};
+    names.insert(names.end(), GameName::kGrandEndingKeys.begin(), GameName::kGrandEndingKeys.end());
+    names.push_back(std::string(GameName::kHeroineEndings[0]));
+    for (const std::string& name : names)
+        EXPECT_GE(player.FindScenario(name), 0) << SjisToUtf8(name);
     player.LoadVariableNames();
     EXPECT_NE(player.FindRegister(Sjis("SYS.日付")), nullptr);
     EXPECT_NE(player.FindRegister(Sjis("SYS.曜日")), nullptr);
@@ -119,6 +139,62 @@ TEST(DemoData, EveryVoiceRecordPointsAtAVoiceOfThePack) {
         EXPECT_TRUE(OpenSoundDecoder(blob, Demo("Pomu.VPK"), "voice"));
     }
     EXPECT_GT(voices, 0);
+}
+
+TEST(DemoData, TheTitleMenuHasSixButtonsAndTheMoviesOpen) {
+    TFakeMessages messages;
+    TFakeClock clock;
+    TDIBBox box;
+    box.CreateScreen(800, 600);
+    TScnPlay player({clock, messages});
+    player.SetDIBBox(&box);
+    player.SystemArchive = std::make_unique<TArcLoad>(messages);
+    ASSERT_TRUE(player.SystemArchive->OpenArchive(Demo("Pomu.ARC")));
+    std::unique_ptr<TMenuMan> menu = player.CreateMenu(GameName::kTitleMenuBank);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetItemCount(), 6);
+    for (const char* movie : {GameName::kOpeningMovie, GameName::kGameMovie1,
+                              GameName::kEndingMovie1, GameName::kEndingMovie2}) {
+        TMovieStream stream(&clock, [] { return std::unique_ptr<TMovieAudio>(); });
+        EXPECT_TRUE(stream.Open(Demo(movie))) << movie;
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// The demo as the run command starts it, on a copy: the opening movie, the
+// title menu, and the start button's game, which sets the date and saves.
+TEST(DemoData, TheGameStartsFromTheTitleSetsTheDateAndSavesAutomatically) {
+    TTempDir root;
+    const std::string data = root.file("demo");
+    std::filesystem::copy(kDemo, data, std::filesystem::copy_options::recursive);
+    TGameOptions o;
+    o.DataFolder = data;
+    o.SettingsFile = root.file("registry.ini");
+    o.LockFile = root.file("game.lock");
+    o.Frames = 200;
+    std::string input = "100:move 600 360; 101:click 600 360";
+    for (int frame = 120; frame <= 200; frame += 20)
+        input += "; " + std::to_string(frame) + ":click 400 300";
+    ASSERT_TRUE(ParseInputList(input, o.Inputs, nullptr));
+    int32_t day = -1, weekday = -1;
+    o.OnFrame = [&](TGameRunner& run, int frame) {
+        if (frame == 200) {
+            day = run.Form()->Day();
+            weekday = run.Form()->Weekday();
+        }
+    };
+    const TGameResult r = RunGame(o);
+    ASSERT_TRUE(r.Ok) << r.Error;
+    const std::vector<std::string> screens = LinesOf(r.Lines, {"screen"});
+    EXPECT_NE(std::find(screens.begin(), screens.end(), "2 screen 2 1"), screens.end())
+        << "the opening movie";
+    EXPECT_NE(std::find(screens.begin(), screens.end(), "101 screen 6 3"), screens.end())
+        << testing::PrintToString(screens);
+    EXPECT_EQ(day, 1);
+    EXPECT_EQ(weekday, 3);
+    const std::vector<std::string> files = LinesOf(r.Lines, {"file"});
+    ASSERT_EQ(files.size(), 1u) << testing::PrintToString(files);
+    EXPECT_NE(files[0].find("file Saves/POMU45.Sav"), std::string::npos);
 }
 
 TEST(DemoData, TheTitleMusicDecodes) {

@@ -79,6 +79,8 @@ TEST(FrameLoop, SkippingRunsMoreUpdatesAFrameThanPlaying) {
         o.OnFrame = [&](TGameRunner& run, int frame) {
             TScnPlay& p = *run.Form()->Player();
             if (frame == 2) {
+                // As a game from the title runs it.
+                run.Form()->SetScreenState(kScreenGame);
                 p.StartScenario("start");
                 if (skip)
                     p.BeginSkip();

@@ -1,9 +1,11 @@
 #include "GameFixture.h"
 
+#include "shell/GameNames.h"
 #include "tools/writers/ArcWriter.h"
 #include "tools/writers/BmpWriter.h"
 #include "tools/writers/BundleWriters.h"
 #include "tools/writers/MbfWriter.h"
+#include "tools/writers/MovieWriter.h"
 #include "tools/writers/MzsWriter.h"
 #include "tools/writers/Picture.h"
 #include "tools/writers/ScnAssembler.h"
@@ -16,6 +18,8 @@ const char* const kWaitingScenario = "scenario start\n"
                                      "msgid d:1\n"
                                      "text \"waiting\"\n"
                                      "page\n"
+                                     "@\n"
+                                     "scenario \"タイトル\"\n"
                                      "@\n"
                                      "flags\n"
                                      "0 \"F0\"\n"
@@ -67,12 +71,15 @@ TGameFixture::TGameFixture(const std::string& scenarios, TParts parts) {
         system.Add("DATA\\SysMenu.mbf", MenuBank(6, 300, 200, true));
         system.Add("DATA\\WinMenu.mbf", MenuBank(5, 560, 560, false));
     }
+    if (parts.Menus)
+        system.Add(GameName::kTitleMenuBank, MenuBank(6, 100, 500, false));
     if (parts.WaitMarks)
         system.Add("DATA\\cursor.bal", BuildBal(TAnmWriter().Build(), TDb0Writer().Build()));
     Check(system.Write(Data() + "/Pomu.ARC"), "Pomu.ARC");
 
     TArcWriter pictures;
     pictures.Add("BG\\room", Bmp(800, 600, {100, 150, 200}));
+    pictures.Add(GameName::kTitlePicture, Bmp(800, 600, {40, 20, 80}));
     Check(pictures.Write(Data() + "/Pomu.BMX"), "Pomu.BMX");
     Check(WriteBytesFile(Data() + "/Pomu.VPK", {'V', 'P', 'K', 0}), "Pomu.VPK");
     Check(WriteBytesFile(Data() + "/Pomu.MZS", TMzsWriter().Build()), "Pomu.MZS");
@@ -86,6 +93,14 @@ std::string TGameFixture::Other(const std::string& name) const {
 void TGameFixture::WriteSystemFile(const tagSYSSAVE& image) const {
     std::filesystem::create_directories(Data() + "/Saves");
     Check(WriteBytesFile(Data() + "/Saves/POMUX.SAV", BuildSysSave(image)), "POMUX.SAV");
+}
+
+void TGameFixture::AddMovie(const std::string& name, int frames) const {
+    TMovieRecipe recipe;
+    recipe.Frames = frames;
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".m1v")
+        recipe.Kind = TMovieRecipe::TKind::RawVideo;
+    Check(WriteMovieFile(Data() + "/" + name, recipe), name);
 }
 
 TGameOptions TGameFixture::Options(int frames) const {

@@ -1,6 +1,7 @@
 // A data folder the whole program starts on: the five data files made by
-// the writers, with the system archive's menus, window frames and wait marks,
-// and scenarios of the test's own.
+// the writers, with the system archive's menus (the title's among them),
+// window frames and wait marks, the title picture, scenarios of the test's
+// own and, when the test adds them, movies.
 #pragma once
 
 #include "shell/SysSave.h"
@@ -10,8 +11,9 @@
 #include <string>
 #include <vector>
 
-// A scenario "start" that types a line and waits at its page end, with the
-// name tables every scenario archive of the game holds.
+// A scenario "start" that types a line and waits at its page end, a title
+// scenario that ends at once, and the name tables every scenario archive of
+// the game holds.
 extern const char* const kWaitingScenario;
 
 // The system archive's entries the fixture can leave out.
@@ -31,6 +33,9 @@ public:
     std::string Other(const std::string& name) const;
     // A system file of the data folder holding the image.
     void WriteSystemFile(const tagSYSSAVE& image) const;
+    // A movie of the data folder (raw video for ".m1v", else a program
+    // stream) of that many frames at 25 a second.
+    void AddMovie(const std::string& name, int frames = 10) const;
     // The options of a run on the data folder, of a few frames.
     TGameOptions Options(int frames = 4) const;
 

@@ -118,7 +118,8 @@ TEST(Program, BuildsTheSystemInItsOrderAndEntersTheTitle) {
     ASSERT_TRUE(r.Ok) << r.Error;
     EXPECT_TRUE(looked);
     EXPECT_EQ(LinesOf(r.Lines, {"screen", "window-shown", "message", "exit"}),
-              (std::vector<std::string>{"0 screen 9 0", "0 window-shown", "1 screen 2 0"}));
+              (std::vector<std::string>{"0 screen 9 0", "0 window-shown", "1 screen 2 0",
+                                        "2 screen 2 2"}));
 }
 
 TEST(Program, ASecondInstanceEndsWithOneAndNoWindow) {

@@ -1,7 +1,8 @@
 // The window's input by screen state, Alt+Enter, and what a press does while
 // a tick's message box is up, through the headless game. A scenario waits at
-// its page end; the test sets the screen state a later screen would set and
-// hands the window one event, then looks at whom it reached.
+// its page end in a game's screen state; the test sets the screen state a
+// later screen would set and hands the window one event, then looks at whom
+// it reached.
 #include "GameFixture.h"
 
 #include "platform/Display.h"
@@ -40,8 +41,11 @@ void AtTheWaitingPage(TGameFixture& game, const std::function<void(TGameRunner&)
     if (o.DataFolder.empty())
         o = game.Options(frames);
     o.OnFrame = [&](TGameRunner& run, int frame) {
-        if (frame == kStartFrame)
+        if (frame == kStartFrame) {
+            // As a game from the title runs it.
+            run.Form()->SetScreenState(kScreenGame);
             run.Form()->Player()->StartScenario("start");
+        }
         if (frame == kWaitingFrame) {
             ASSERT_EQ(run.Form()->Player()->State, TScnPlay::kStatePageWait);
             act(run);
@@ -197,8 +201,10 @@ TEST(Routing, WhileATicksMessageBoxIsUpPressesAreDroppedAndKeysGoOn) {
         std::vector<std::string> lines;
         o.OnFrame = [&](TGameRunner& run, int frame) {
             TScnPlay& p = *run.Form()->Player();
-            if (frame == kStartFrame)
+            if (frame == kStartFrame) {
+                run.Form()->SetScreenState(kScreenGame);
                 p.StartScenario("boxed");
+            }
             if (frame == 4) {
                 button = p.Input.PendingButton;
                 skipping = p.SkipOn || p.SkipNow;

@@ -1,5 +1,7 @@
 #include "tools/demodata/DemoData.h"
 
+#include "tools/demodata/DemoMenus.h"
+#include "tools/demodata/DemoMovies.h"
 #include "tools/demodata/DemoPictures.h"
 #include "tools/demodata/DemoSounds.h"
 #include "tools/writers/ArcWriter.h"
@@ -64,6 +66,7 @@ bool BuildDemoData(const std::string& sourceFolder, const std::string& outputFol
 
     TArcWriter pictureArchive, systemArchive;
     AddDemoPictures(pictureArchive, systemArchive);
+    AddDemoMenus(systemArchive);
     TMzsWriter music;
     AddDemoMusic(music);
 
@@ -74,5 +77,5 @@ bool BuildDemoData(const std::string& sourceFolder, const std::string& outputFol
         error = "cannot write the demo data in " + outputFolder + (why.empty() ? "" : ": " + why);
         return false;
     }
-    return true;
+    return WriteDemoMovies(outputFolder, error);
 }

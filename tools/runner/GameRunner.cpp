@@ -1,7 +1,9 @@
 #include "tools/runner/GameRunner.h"
 
+#include "platform/MovieAudio.h"
 #include "platform/ShiftJis.h"
 #include "scenario/Scnplay.h"
+#include "screen/Dibbox.h"
 #include "shell/Main.h"
 #include "tools/runner/FakeShell.h"
 #include "tools/runner/RunLines.h"
@@ -203,6 +205,11 @@ TGameResult TGameRunner::Run() {
     NoteFilesWritten();
     frame_ = 0;
     bool running = f.program->Start();
+    if (TMainForm* form = Form(); form && form->Box()) {
+        // Movies keep the run's time and play silent, so that a run goes the
+        // same each time.
+        form->Box()->SetMovieSeams(&f.clock, [] { return std::unique_ptr<TMovieAudio>(); });
+    }
     if (TMainForm* form = Form(); form && form->Player()) {
         // The host commands are told on their way to the window.
         TScnPlay& player = *form->Player();
