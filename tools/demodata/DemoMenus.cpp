@@ -4,53 +4,95 @@
 #include "tools/demodata/DemoCanvas.h"
 #include "tools/writers/ArcWriter.h"
 #include "tools/writers/BmpWriter.h"
+#include "tools/writers/BundleWriters.h"
 #include "tools/writers/MbfWriter.h"
 
 #include <cstdint>
+#include <string>
 
 namespace {
 
-// The title menu: a column of six buttons at the right of the title picture,
-// in the order the game gives them meaning: grand ending, start, load,
-// config, extras, exit. Each button carries as many dots as its place, since
-// the canvas draws no text.
-constexpr int32_t kButtonX = 560;
-constexpr int32_t kButtonY = 300;
-constexpr int32_t kButtonWidth = 200;
-constexpr int32_t kButtonHeight = 36;
-constexpr int32_t kButtonStep = 44;
-constexpr int kTitleButtons = 6;
-
 // A button's look: its face and the colour of its border and dots.
 struct TButtonLook {
-    char role; // the bank's image role: N normal, F focus, D disabled
+    char role; // the bank's image role: N normal, F focus, D disabled, S selected
     TColor face;
     TColor mark;
 };
-constexpr TButtonLook kLooks[] = {
-    {'N', {30, 30, 80}, {200, 200, 240}},
-    {'F', {90, 80, 170}, {255, 250, 200}},
-    {'D', {50, 50, 60}, {100, 100, 110}},
+constexpr TButtonLook kNormal = {'N', {30, 30, 80}, {200, 200, 240}};
+constexpr TButtonLook kFocus = {'F', {90, 80, 170}, {255, 250, 200}};
+constexpr TButtonLook kDisabled = {'D', {50, 50, 60}, {100, 100, 110}};
+constexpr TButtonLook kSelected = {'S', {170, 90, 120}, {255, 230, 240}};
+
+// A row or column of buttons, each carrying as many dots as its place (the
+// canvas draws no text), and the bank's image name of each.
+struct TButtonRow {
+    const char* name; // the items are name0, name1 ...
+    int count;
+    int32_t x, y;          // the first button's place on the screen
+    int32_t width, height; // of a button
+    int32_t stepX, stepY;  // from one button to the next
 };
 
-std::vector<uint8_t> Button(int index, const TButtonLook& look) {
-    TCanvas c(kButtonWidth, kButtonHeight);
-    c.Box(0, 0, kButtonWidth, kButtonHeight, look.face);
-    c.Frame(0, 0, kButtonWidth, kButtonHeight, 2, look.mark);
+std::vector<uint8_t> Button(const TButtonRow& row, int index, const TButtonLook& look) {
+    TCanvas c(row.width, row.height);
+    c.Box(0, 0, row.width, row.height, look.face);
+    c.Frame(0, 0, row.width, row.height, 2, look.mark);
+    const int32_t radius = row.height >= 30 ? 5 : 3;
     for (int dot = 0; dot <= index; ++dot)
-        c.Disc(24 + dot * 20, kButtonHeight / 2, 5, look.mark);
+        c.Disc(radius * 3 + dot * radius * 4, row.height / 2, radius, look.mark);
     TPicture picture = c.Picture();
-    picture.X = kButtonX;
-    picture.Y = static_cast<int16_t>(kButtonY + index * kButtonStep);
+    picture.X = static_cast<int16_t>(row.x + index * row.stepX);
+    picture.Y = static_cast<int16_t>(row.y + index * row.stepY);
+    return WriteBmp(picture);
+}
+
+void AddButtons(TMbfWriter& bank, const TButtonRow& row, std::initializer_list<TButtonLook> looks) {
+    for (int i = 0; i < row.count; ++i)
+        for (const TButtonLook& look : looks)
+            bank.Add(std::string(1, look.role) + "_" + row.name + std::to_string(i),
+                     Button(row, i, look));
+}
+
+// The system menu's panel, behind its six buttons.
+std::vector<uint8_t> Panel(int32_t x, int32_t y, int32_t width, int32_t height) {
+    TCanvas c(width, height);
+    c.Box(0, 0, width, height, {25, 20, 50});
+    c.Frame(0, 0, width, height, 3, {180, 170, 230});
+    TPicture picture = c.Picture();
+    picture.X = static_cast<int16_t>(x);
+    picture.Y = static_cast<int16_t>(y);
     return WriteBmp(picture);
 }
 
 } // namespace
 
 void AddDemoMenus(TArcWriter& systemArchive) {
+    // The title menu: a column of six buttons at the right of the title
+    // picture, in the order the game gives them meaning: grand ending,
+    // start, load, config, extras, exit.
     TMbfWriter title;
-    for (int i = 0; i < kTitleButtons; ++i)
-        for (const TButtonLook& look : kLooks)
-            title.Add(std::string(1, look.role) + "_title" + std::to_string(i), Button(i, look));
+    AddButtons(title, {"title", 6, 560, 300, 200, 36, 0, 44}, {kNormal, kFocus, kDisabled});
     systemArchive.Add(Utf8ToSjis("DATA\\タイトル.mbf"), title.Build());
+
+    // The system menu: save, load, config, title, exit, close on a panel in
+    // the middle of the screen.
+    TMbfWriter system;
+    system.SetBase(Panel(280, 150, 240, 300));
+    AddButtons(system, {"sys", 6, 300, 172, 200, 36, 0, 44}, {kNormal, kFocus, kDisabled});
+    systemArchive.Add("DATA\\SysMenu.mbf", system.Build());
+
+    // The message window's bar on its top edge: auto, skip (both stay
+    // down), history, quick save, system menu.
+    TMbfWriter bar;
+    AddButtons(bar, {"bar", 5, 580, 436, 40, 22, 44, 0}, {kNormal, kFocus, kDisabled, kSelected});
+    systemArchive.Add("DATA\\WinMenu.mbf", bar.Build());
+
+    // The text history's scroll buttons: a line on, a line back.
+    TMbfWriter scroll;
+    AddButtons(scroll, {"scroll", 2, 760, 40, 30, 30, 0, 500}, {kNormal, kFocus});
+    systemArchive.Add("DATA\\VscrBar.mbf", scroll.Build());
+
+    // The text wait marks' bundle: none drawn yet, the text waits without
+    // its marks.
+    systemArchive.Add("DATA\\cursor.bal", BuildBal(TAnmWriter().Build(), TDb0Writer().Build()));
 }

@@ -1,4 +1,5 @@
-// The demo's menu banks, drawn in code: the title menu's six buttons.
+// The demo's menu banks, drawn in code: the title menu, the system menu,
+// the message window's bar, the history's scroll buttons, and the wait marks.
 #pragma once
 
 class TArcWriter;

@@ -58,6 +58,24 @@ TPicture DrawMessageWindow() {
     return c.Picture();
 }
 
+// A frame of the given size and colours: the speaker's plate and the two
+// looks of a text choice.
+TPicture DrawPlate(int32_t width, int32_t height, TColor face, TColor rim) {
+    TCanvas c(width, height);
+    c.Box(0, 0, width, height, face);
+    c.Frame(0, 0, width, height, 2, rim);
+    return c.Picture();
+}
+TPicture DrawNamePlate() {
+    return DrawPlate(200, 40, {30, 40, 90}, {200, 210, 240});
+}
+TPicture DrawChoice() {
+    return DrawPlate(560, 46, {40, 30, 80}, {180, 180, 220});
+}
+TPicture DrawFocusedChoice() {
+    return DrawPlate(560, 46, {110, 80, 170}, {255, 240, 200});
+}
+
 const TDemoPicture kPictureArchive[] = {
     {"SYS\\タイトル", TStore::Jpeg, DrawTitle},
     {"BG\\空", TStore::Jpeg, DrawSky},
@@ -65,6 +83,9 @@ const TDemoPicture kPictureArchive[] = {
 
 const TDemoPicture kSystemArchive[] = {
     {"DATA\\MainWin.bmp", TStore::Packed, DrawMessageWindow},
+    {"DATA\\NameWin.bmp", TStore::Packed, DrawNamePlate},
+    {"DATA\\N_SEL.BMP", TStore::Packed, DrawChoice},
+    {"DATA\\F_SEL.BMP", TStore::Packed, DrawFocusedChoice},
 };
 
 std::vector<uint8_t> Stored(const TDemoPicture& p) {
