@@ -190,11 +190,25 @@ public:
     void OnSysMenu(int item);
     void OnWindowBar(int item);
     void OnWindowBarDraw(TMenuMan* bar);
+    void OpenSysMenu();
+    // Takes the menu out of use; with restore, the screen under it comes
+    // back.
+    void CloseSysMenu(bool restore);
+    // A yes/no dialog from the bank "data\<name>" over the screen now.
+    void OpenDialog(const std::string& sjisName, bool keepScreen);
+    void OnDialog(int item);
+    void CloseDialog();
+    void OpenSavePanel(bool save);
+    void CloseSavePanel();
+    // The game goes on from the loaded save image.
+    void AfterLoad();
 
     // ---- Extras (MainForm_Extras.cpp)
     void NextCG();
     bool ExtrasMouseDown(int32_t button, uint32_t shift, int32_t x, int32_t y);
     bool ExtrasMouseMove(uint32_t shift, int32_t x, int32_t y);
+    // The scene list of the extras.
+    void OpenEventMode();
 
     // ---- What tests and the headless runner read.
     int32_t ScreenState() const { return screen_.State; }
@@ -213,6 +227,10 @@ public:
     bool BarHidden() const { return game_.BarHidden; }
     int32_t EndingMovie() const { return game_.EndingMovie; }
     TSavePanel* SavePanel() const { return savePanel_.get(); }
+    TMenuMan* DialogMenu() const { return dialogMenu_.get(); }
+    int32_t DialogPurpose() const { return screen_.DialogPurpose; }
+    bool ExitConfirmed() const { return game_.ExitConfirmed; }
+    TDIBUnit* StoredScreen() const { return store_; }
     const TSysSave* SystemFile() const { return sysSave_.get(); }
     TSysSave* SystemFile() { return sysSave_.get(); }
     const TNativePath& DataFolder() const { return dataFolder_; }
@@ -235,6 +253,13 @@ private:
         int32_t PanelReturn = 0;   // of the save/load and the config screen
         int32_t DialogReturn = 0;  // of a yes/no dialog
         int32_t DialogPurpose = 0; // 1 exit, 2 back to the title
+    };
+    // The player's suspension as the screens over the game found it, given
+    // back when they close.
+    struct TSuspensions {
+        uint8_t Menu = 0;   // the system menu's, also the save/load and config screens'
+        uint8_t Dialog = 0; // a yes/no dialog's
+        bool DialogKeepsScreen = false;
     };
     // The display: full screen or a window, and the desktop it is on.
     struct TDisplayState {
@@ -311,6 +336,11 @@ private:
     void StartGameFromTitle(const char* sjisScenario);
     // A screen or menu of the shell lies over the game and takes the keys.
     bool ScreenOverGame() const;
+    // Window bar, system menu and dialogs (MainForm_Menus.cpp).
+    void QuickSave();
+    void LockGameMenus(bool lock);
+    void ShowSysMenuBackground();
+    void ShowBarAgain();
     // Frees what was built, in the order the end frees it.
     void FreeAll();
 
@@ -324,6 +354,7 @@ private:
     TPointerMemory pointer_;
     TTextSettings text_;
     TGameShell game_;
+    TSuspensions suspensions_;
     bool notYetShown_ = true;
     bool busy_ = true;
     bool terminated_ = false;

@@ -10,3 +10,6 @@ bool TMainForm::ExtrasMouseDown(int32_t, uint32_t, int32_t, int32_t) {
 bool TMainForm::ExtrasMouseMove(uint32_t, int32_t, int32_t) {
     return false;
 }
+
+// The scene list comes with the extras' own work.
+void TMainForm::OpenEventMode() {}

@@ -33,6 +33,9 @@ enum : int {
 
 constexpr int32_t kTitleMusic = 1;
 
+// The dialog's purpose the exit item gives it.
+constexpr int32_t kExitDialog = 1;
+
 // The bits of the system file's endings byte.
 constexpr uint8_t kHeroineEndingSeen = 1;
 constexpr uint8_t kAllClearSeen = 2;
@@ -122,12 +125,15 @@ void TMainForm::OnTitleMenu(int item) {
     case kItemStart:
         StartGameFromTitle(GameName::kStartScenario);
         break;
+    case kItemExit:
+        screen_.DialogPurpose = kExitDialog;
+        OpenDialog(GameName::kExitDialogBank, true);
+        break;
     case kItemLoad:
     case kItemConfig:
     case kItemExtras:
-    case kItemExit:
-        // The save/load screen, the config screen, the extras and the
-        // yes/no dialog open from here once they exist.
+        // The save/load screen, the config screen and the extras open from
+        // here once they exist.
         break;
     default:
         break;

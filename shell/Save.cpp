@@ -2,6 +2,7 @@
 
 // The screen itself comes with the save/load screen's own work; until then
 // it never opens and takes nothing.
+void TSavePanel::Open(bool) {}
 void TSavePanel::Close() {}
 void TSavePanel::Tick() {}
 bool TSavePanel::KeyDown(uint16_t&, uint32_t) {

@@ -14,6 +14,8 @@ public:
     TSavePanel& operator=(const TSavePanel&) = delete;
 
     bool IsOpen() const { return open_; }
+    // In save mode or load mode.
+    void Open(bool save);
     void Close();
     void Tick();
     // Each true when the screen took the input.

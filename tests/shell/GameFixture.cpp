@@ -26,6 +26,20 @@ const char* const kWaitingScenario = "scenario start\n"
                                      "registers\n"
                                      "0 \"R0\"\n";
 
+const std::vector<TDatePart> kDateParts = [] {
+    std::vector<TDatePart> parts = {
+        {GameName::kDatePlatePart, {10, 20, 250}, 0},
+        {GameName::kNoDatePart, {250, 20, 10}, 20},
+        {"1", {20, 250, 20}, 40},
+        {"12", {250, 250, 20}, 60},
+    };
+    for (size_t i = 0; i < GameName::kWeekdayParts.size(); ++i)
+        parts.push_back({std::string(GameName::kWeekdayParts[i]),
+                         {static_cast<uint8_t>(30 + i * 30), 90, 200},
+                         static_cast<int32_t>(80 + i * 20)});
+    return parts;
+}();
+
 namespace {
 
 std::vector<uint8_t> Bmp(int32_t w, int32_t h, TBgr colour, int32_t x = 0, int32_t y = 0) {
@@ -44,6 +58,24 @@ std::vector<uint8_t> MenuBank(int count, int32_t x, int32_t y, bool base) {
         bank.Add("F_" + name, Bmp(30, 30, {50, 200, 250}, x + i * 40, y));
     }
     return bank.Build();
+}
+
+// The window bar's date parts, each a solid block of its own colour in a
+// place of its own at the bar's left, so that a test sees which were drawn.
+void AddDateParts(TMbfWriter& bar) {
+    for (const TDatePart& part : kDateParts)
+        bar.Add("P_" + part.Name, Bmp(10, 10, part.Colour, part.X, kDatePartsY));
+}
+
+std::vector<uint8_t> WindowBarBank() {
+    TMbfWriter bar;
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "item" + std::to_string(i);
+        bar.Add("N_" + name, Bmp(30, 30, {200, 100, 50}, 560 + i * 40, 560));
+        bar.Add("F_" + name, Bmp(30, 30, {50, 200, 250}, 560 + i * 40, 560));
+    }
+    AddDateParts(bar);
+    return bar.Build();
 }
 
 void Check(bool written, const std::string& what) {
@@ -69,7 +101,12 @@ TGameFixture::TGameFixture(const std::string& scenarios, TParts parts) {
     if (parts.Menus) {
         system.Add("DATA\\VscrBar.mbf", MenuBank(2, 760, 40, false));
         system.Add("DATA\\SysMenu.mbf", MenuBank(6, 300, 200, true));
-        system.Add("DATA\\WinMenu.mbf", MenuBank(5, 560, 560, false));
+        system.Add("DATA\\WinMenu.mbf", WindowBarBank());
+    }
+    if (parts.Dialogs) {
+        system.Add(std::string("DATA\\") + GameName::kExitDialogBank, MenuBank(2, 300, 300, false));
+        system.Add(std::string("DATA\\") + GameName::kTitleDialogBank,
+                   MenuBank(2, 300, 300, false));
     }
     if (parts.Menus)
         system.Add(GameName::kTitleMenuBank, MenuBank(6, 100, 500, false));

@@ -6,6 +6,7 @@
 
 #include "shell/SysSave.h"
 #include "tools/runner/GameRunner.h"
+#include "tools/writers/Picture.h"
 #include "tools/writers/TempDir.h"
 
 #include <string>
@@ -20,7 +21,21 @@ extern const char* const kWaitingScenario;
 struct TGameDataParts {
     bool Menus = true;     // the system menu, the window bar, the scroll bar
     bool WaitMarks = true; // "data\cursor.bal"
+    bool Dialogs = true;   // the exit and the back-to-the-title dialogs
 };
+
+// The window bar's date parts in the fixture: blocks of 10 x 10 in a row at
+// kDatePartsY, each of its own colour.
+struct TDatePart {
+    std::string Name; // Shift-JIS
+    TBgr Colour;
+    int32_t X;
+};
+inline constexpr int32_t kDatePartsY = 520;
+extern const std::vector<TDatePart> kDateParts;
+
+// The dialogs' buttons in the fixture: yes at (300, 300), no at (340, 300).
+inline constexpr int32_t kDialogYesX = 315, kDialogNoX = 355, kDialogButtonY = 315;
 
 class TGameFixture {
 public:

@@ -64,6 +64,42 @@ std::vector<uint8_t> Panel(int32_t x, int32_t y, int32_t width, int32_t height) 
     return WriteBmp(picture);
 }
 
+// A plain plate of the bar's date display at its place on the screen.
+std::vector<uint8_t> Plate(int32_t x, int32_t y, int32_t width, int32_t height, TColor face) {
+    TCanvas c(width, height);
+    c.Box(0, 0, width, height, face);
+    TPicture picture = c.Picture();
+    picture.X = static_cast<int16_t>(x);
+    picture.Y = static_cast<int16_t>(y);
+    return WriteBmp(picture);
+}
+
+// The date display left on the bar's row: the plate, the day as a strip as
+// long as its number, the weekday as a square of its own colour, and a grey
+// plate for no date.
+void AddDateParts(TMbfWriter& bar) {
+    constexpr int32_t x = 20, y = 436;
+    bar.Add(Utf8ToSjis("P_ベース"), Plate(x, y, 150, 22, {40, 30, 70}));
+    bar.Add(Utf8ToSjis("P_某月某日"), Plate(x, y, 150, 22, {90, 90, 90}));
+    for (int day = 1; day <= 31; ++day)
+        bar.Add("P_" + std::to_string(day), Plate(x + 4, y + 8, day * 3, 6, {230, 210, 120}));
+    const char* const weekdays[] = {"にちよう", "げつよう", "かよう", "すいよう",
+                                    "もくよう", "きんよう", "どよう"};
+    for (int i = 0; i < 7; ++i) {
+        const auto shade = static_cast<uint8_t>(60 + i * 25);
+        bar.Add(Utf8ToSjis(std::string("P_") + weekdays[i]),
+                Plate(x + 126, y + 3, 16, 16, {shade, 120, static_cast<uint8_t>(255 - shade)}));
+    }
+}
+
+// A yes/no dialog: a panel with its two buttons, yes first.
+std::vector<uint8_t> Dialog(const char* name) {
+    TMbfWriter dialog;
+    dialog.SetBase(Panel(250, 230, 300, 140));
+    AddButtons(dialog, {name, 2, 280, 300, 110, 36, 130, 0}, {kNormal, kFocus});
+    return dialog.Build();
+}
+
 } // namespace
 
 void AddDemoMenus(TArcWriter& systemArchive) {
@@ -85,7 +121,12 @@ void AddDemoMenus(TArcWriter& systemArchive) {
     // down), history, quick save, system menu.
     TMbfWriter bar;
     AddButtons(bar, {"bar", 5, 580, 436, 40, 22, 44, 0}, {kNormal, kFocus, kDisabled, kSelected});
+    AddDateParts(bar);
     systemArchive.Add("DATA\\WinMenu.mbf", bar.Build());
+
+    // The yes/no dialogs of exit and of back to the title.
+    systemArchive.Add(Utf8ToSjis("DATA\\終了ダイアログ.mbf"), Dialog("exit"));
+    systemArchive.Add(Utf8ToSjis("DATA\\タイトルダイアログ.mbf"), Dialog("title"));
 
     // The text history's scroll buttons: a line on, a line back.
     TMbfWriter scroll;
