@@ -161,6 +161,44 @@ TEST(DemoData, TheTitleMenuHasSixButtonsAndTheMoviesOpen) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST(DemoData, TheGamesMenusHaveTheirButtonsAndTheBarItsDateParts) {
+    TFakeMessages messages;
+    TFakeClock clock;
+    TDIBBox box;
+    box.CreateScreen(800, 600);
+    TScnPlay player({clock, messages});
+    player.SetDIBBox(&box);
+    player.SystemArchive = std::make_unique<TArcLoad>(messages);
+    ASSERT_TRUE(player.SystemArchive->OpenArchive(Demo("Pomu.ARC")));
+    const struct {
+        std::string bank;
+        int items;
+        bool base;
+    } menus[] = {
+        {"data\\SysMenu.mbf", 6, true},
+        {"data\\WinMenu.mbf", 5, false},
+        {std::string("data\\") + GameName::kExitDialogBank, 2, true},
+        {std::string("data\\") + GameName::kTitleDialogBank, 2, true},
+    };
+    for (const auto& m : menus) {
+        std::unique_ptr<TMenuMan> menu = player.CreateMenu(m.bank);
+        ASSERT_NE(menu, nullptr) << SjisToUtf8(m.bank);
+        EXPECT_EQ(menu->GetItemCount(), m.items) << SjisToUtf8(m.bank);
+        EXPECT_EQ(menu->GetBaseImage() != nullptr, m.base) << SjisToUtf8(m.bank);
+    }
+    std::unique_ptr<TMenuMan> bar = player.CreateMenu("data\\WinMenu.mbf");
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> parts = {GameName::kDatePlatePart, GameName::kNoDatePart, "1", "31"};
+    for (std::string_view weekday : GameName::kWeekdayParts)
+        parts.emplace_back(weekday);
+    std::vector<std::string> found;
+    for (int n = 0; bar->GetPartImage(n); ++n)
+        found.push_back(bar->Parts[n]->Name);
+    for (const std::string& part : parts)
+        EXPECT_NE(std::find(found.begin(), found.end(), part), found.end()) << SjisToUtf8(part);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 // The demo as the run command starts it, on a copy: the opening movie, the
 // title menu, and the start button's game, which sets the date and saves.
 TEST(DemoData, TheGameStartsFromTheTitleSetsTheDateAndSavesAutomatically) {

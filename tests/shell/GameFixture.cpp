@@ -26,6 +26,16 @@ const char* const kWaitingScenario = "scenario start\n"
                                      "registers\n"
                                      "0 \"R0\"\n";
 
+const char* const kGameWindowScenario = "scenario \"タイトル\"\n@\n"
+                                        "scenario game\n"
+                                        "L \"イベント\"\n"
+                                        "msgid d:7\n"
+                                        "text \"waiting\"\n"
+                                        "page\n"
+                                        "@\n"
+                                        "flags\n0 \"F0\"\n"
+                                        "registers\n0 \"R0\"\n1 \"SYS.日付\"\n2 \"SYS.曜日\"\n";
+
 const std::vector<TDatePart> kDateParts = [] {
     std::vector<TDatePart> parts = {
         {GameName::kDatePlatePart, {10, 20, 250}, 0},

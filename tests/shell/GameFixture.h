@@ -16,6 +16,9 @@
 // scenario that ends at once, and the name tables every scenario archive of
 // the game holds.
 extern const char* const kWaitingScenario;
+// A game whose scenario "game" opens the game's message window and waits at
+// a page of unread text; the date registers are named.
+extern const char* const kGameWindowScenario;
 
 // The system archive's entries the fixture can leave out.
 struct TGameDataParts {

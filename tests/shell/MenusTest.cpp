@@ -20,17 +20,7 @@
 
 namespace {
 
-// A game whose scenario "game" opens the game's message window and waits at
-// a page of unread text; the date registers are named.
-const char* const kGame = "scenario \"タイトル\"\n@\n"
-                          "scenario game\n"
-                          "L \"イベント\"\n"
-                          "msgid d:7\n"
-                          "text \"waiting\"\n"
-                          "page\n"
-                          "@\n"
-                          "flags\n0 \"F0\"\n"
-                          "registers\n0 \"R0\"\n1 \"SYS.日付\"\n2 \"SYS.曜日\"\n";
+const char* const kGame = kGameWindowScenario;
 
 // The bar's buttons stand in a row from (560, 560), 40 pixels apart.
 constexpr int32_t kBarY = 575;
@@ -39,6 +29,14 @@ constexpr int32_t BarButtonX(int item) {
 }
 
 constexpr int kPageFrame = 10;
+
+// In frame 2, as the title's start item starts it.
+void StartTheGame(TMainForm& form, int frame) {
+    if (frame != 2)
+        return;
+    form.StartFromTitle("game");
+    form.SetScreenState(kScreenGame);
+}
 
 // The game starts in frame 2 and waits at its page from kPageFrame; `look`
 // sees the window then, `later` at every later frame.
@@ -51,10 +49,7 @@ TGameResult AtThePage(TGameFixture& game, const std::function<void(TMainForm&)>&
     }
     o.OnFrame = [&](TGameRunner& run, int frame) {
         TMainForm& form = *run.Form();
-        if (frame == 2) {
-            form.StartFromTitle("game");
-            form.SetScreenState(kScreenGame);
-        }
+        StartTheGame(form, frame);
         if (frame == kPageFrame) {
             ASSERT_EQ(form.Player()->State, TScnPlay::kStatePageWait);
             look(form);
@@ -218,6 +213,32 @@ TEST(SystemMenu, ARightClickClosesItAndTheScreenUnderItComesBackWhole) {
     EXPECT_FALSE(suspendedAfter);
     EXPECT_TRUE(barAfter);
     EXPECT_TRUE(after == before) << "the screen under the menu comes back byte for byte";
+}
+
+TEST(SystemMenu, BackToTheTitleInReplayEndsTheReplayWithoutADialog) {
+    TGameFixture game(kGame);
+    std::vector<int32_t> states;
+    bool dialog = true, running = true, quickSave = false, barLocked = false, menuLocked = false;
+    const TGameResult r = AtThePage(game, [&](TMainForm& form) {
+        form.SetScreenState(kScreenReplay, 5);
+        // A replay takes the quick save away.
+        form.WindowBar()->SetItemEnabled(3, false);
+        form.OpenSysMenu();
+        form.OnSysMenu(3);
+        states = {form.ScreenState(), form.SubState()};
+        dialog = form.DialogMenu() != nullptr;
+        running = form.Player()->Running;
+        quickSave = form.WindowBar()->GetItemEnabled(3);
+        barLocked = form.WindowBar()->InputLocked;
+        menuLocked = form.SystemMenu()->InputLocked;
+    });
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_EQ(states, (std::vector<int32_t>{kScreenExtras, 0}));
+    EXPECT_FALSE(dialog);
+    EXPECT_FALSE(running);
+    EXPECT_TRUE(quickSave);
+    EXPECT_TRUE(barLocked);
+    EXPECT_TRUE(menuLocked);
 }
 
 TEST(SystemMenu, AMissingDialogBankOpensNoDialogAndTheGameGoesOn) {
@@ -400,10 +421,7 @@ TEST(MenusGolden, TheBarWithADateAndTheOpenSystemMenu) {
     o.Grabs = {kPageFrame, kPageFrame + 1};
     o.OnFrame = [&](TGameRunner& run, int frame) {
         TMainForm& form = *run.Form();
-        if (frame == 2) {
-            form.StartFromTitle("game");
-            form.SetScreenState(kScreenGame);
-        }
+        StartTheGame(form, frame);
         if (frame == kPageFrame) {
             *form.Player()->FindRegister(GameName::kDayRegister) = 12;
             *form.Player()->FindRegister(GameName::kWeekdayRegister) = 3;

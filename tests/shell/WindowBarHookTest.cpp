@@ -15,16 +15,7 @@ namespace {
 
 constexpr int kSkipButton = 1;
 
-// A game whose scenario "game" opens the game's message window and waits at
-// a page of unread text.
-const char* const kGame = "scenario \"タイトル\"\n@\n"
-                          "scenario game\n"
-                          "L \"イベント\"\n"
-                          "msgid d:7\n"
-                          "text \"waiting\"\n"
-                          "page\n"
-                          "@\n"
-                          "flags\n0 \"F0\"\nregisters\n0 \"R0\"\n";
+const char* const kGame = kGameWindowScenario;
 
 // Starts the game in frame 2, as the title's start item does, and lets
 // `look` see the window in frame 10, when the page waits.
