@@ -141,15 +141,27 @@ TEST(DemoData, EveryVoiceRecordPointsAtAVoiceOfThePack) {
     EXPECT_GT(voices, 0);
 }
 
-TEST(DemoData, TheTitleMenuHasSixButtonsAndTheMoviesOpen) {
+// A player on the demo's system archive, which builds its menus.
+struct TDemoMenus {
+    TDemoMenus() {
+        box.CreateScreen(800, 600);
+        player.SetDIBBox(&box);
+        player.SystemArchive = std::make_unique<TArcLoad>(messages);
+        opened = player.SystemArchive->OpenArchive(Demo("Pomu.ARC"));
+    }
     TFakeMessages messages;
     TFakeClock clock;
     TDIBBox box;
-    box.CreateScreen(800, 600);
-    TScnPlay player({clock, messages});
-    player.SetDIBBox(&box);
-    player.SystemArchive = std::make_unique<TArcLoad>(messages);
-    ASSERT_TRUE(player.SystemArchive->OpenArchive(Demo("Pomu.ARC")));
+    TScnPlay player{{clock, messages}};
+    bool opened = false;
+};
+
+TEST(DemoData, TheTitleMenuHasSixButtonsAndTheMoviesOpen) {
+    TDemoMenus demo;
+    ASSERT_TRUE(demo.opened);
+    TScnPlay& player = demo.player;
+    TFakeClock& clock = demo.clock;
+    TFakeMessages& messages = demo.messages;
     std::unique_ptr<TMenuMan> menu = player.CreateMenu(GameName::kTitleMenuBank);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->GetItemCount(), 6);
@@ -162,14 +174,10 @@ TEST(DemoData, TheTitleMenuHasSixButtonsAndTheMoviesOpen) {
 }
 
 TEST(DemoData, TheGamesMenusHaveTheirButtonsAndTheBarItsDateParts) {
-    TFakeMessages messages;
-    TFakeClock clock;
-    TDIBBox box;
-    box.CreateScreen(800, 600);
-    TScnPlay player({clock, messages});
-    player.SetDIBBox(&box);
-    player.SystemArchive = std::make_unique<TArcLoad>(messages);
-    ASSERT_TRUE(player.SystemArchive->OpenArchive(Demo("Pomu.ARC")));
+    TDemoMenus demo;
+    ASSERT_TRUE(demo.opened);
+    TScnPlay& player = demo.player;
+    TFakeMessages& messages = demo.messages;
     const struct {
         std::string bank;
         int items;
