@@ -387,6 +387,68 @@ TEST(Dialog, ExitFromTheTitleAnsweredYesEndsTheProgramAndWritesTheSystemFile) {
     EXPECT_TRUE(LinesOf(r.Lines, {"message"}).empty()) << "the close asks nothing more";
 }
 
+TEST(SavePanel, FromTheGameItLocksTheMenusAndItsCloseGivesTheGameBack) {
+    TGameFixture game(kGame);
+    std::vector<int32_t> states;
+    bool lockedOpen = false, suspendedOpen = false, lockedAfter = true, suspendedAfter = true;
+    const TGameResult r = AtThePage(game, [&](TMainForm& form) {
+        form.OpenSavePanel(true);
+        states.push_back(form.ScreenState());
+        lockedOpen = form.WindowBar()->InputLocked && form.SystemMenu()->InputLocked;
+        suspendedOpen = form.Player()->Suspended != 0;
+        form.CloseSavePanel();
+        states.push_back(form.ScreenState());
+        lockedAfter = form.WindowBar()->InputLocked || form.SystemMenu()->InputLocked;
+        suspendedAfter = form.Player()->Suspended != 0;
+    });
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_EQ(states, (std::vector<int32_t>{kScreenSaveLoad, kScreenGame}));
+    EXPECT_TRUE(lockedOpen);
+    EXPECT_TRUE(suspendedOpen);
+    EXPECT_FALSE(lockedAfter);
+    EXPECT_FALSE(suspendedAfter);
+}
+
+TEST(SavePanel, FromTheTitleItsCloseLeavesTheTitleMenuWaiting) {
+    TGameFixture game(kGame);
+    TGameOptions o = game.Options(6);
+    std::vector<int32_t> states;
+    bool lockedOpen = false, lockedAfter = true;
+    o.OnFrame = [&](TGameRunner& run, int frame) {
+        TMainForm& form = *run.Form();
+        if (frame != 6)
+            return;
+        ASSERT_NE(form.TitleMenu(), nullptr);
+        form.OpenSavePanel(false);
+        states = {form.ScreenState()};
+        lockedOpen = form.TitleMenu()->InputLocked;
+        form.CloseSavePanel();
+        states.push_back(form.ScreenState());
+        states.push_back(form.SubState());
+        lockedAfter = form.TitleMenu()->InputLocked;
+    };
+    const TGameResult r = RunGame(o);
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_EQ(states, (std::vector<int32_t>{kScreenSaveLoad, kScreenTitle, 3}));
+    EXPECT_TRUE(lockedOpen);
+    EXPECT_FALSE(lockedAfter);
+}
+
+TEST(AfterLoad, AGameWithItsMessageWindowShowsTheBarAgain) {
+    TGameFixture game(kGame);
+    bool shown = false, locked = true;
+    const TGameResult r = AtThePage(game, [&](TMainForm& form) {
+        form.OpenSavePanel(false);
+        form.WindowBar()->SetShow(false);
+        form.AfterLoad();
+        shown = form.WindowBar()->Shown;
+        locked = form.WindowBar()->InputLocked;
+    });
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(locked);
+}
+
 TEST(AfterLoad, FromTheTitleTheGameRunsWithTheTitleMenuLocked) {
     TGameFixture game(kGame);
     TGameOptions o = game.Options(6);
