@@ -28,8 +28,8 @@ struct TLogState {
 TLogState& State() {
     static TLogState& state = []() -> TLogState& {
         auto* s = new TLogState;
-        const char* spec = std::getenv("POMU_LOG");
-        s->mask = spec ? ParseLogCategories(spec) : 0;
+        const char* categories = std::getenv("POMU_LOG");
+        s->mask = categories ? ParseLogCategories(categories) : 0;
         return *s;
     }();
     return state;
@@ -67,12 +67,13 @@ void Write(std::string line) {
 
 } // namespace
 
-uint32_t ParseLogCategories(std::string_view spec) {
+uint32_t ParseLogCategories(std::string_view categories) {
     uint32_t mask = 0;
-    while (!spec.empty()) {
-        size_t comma = spec.find(',');
-        std::string_view word = Trimmed(spec.substr(0, comma));
-        spec = comma == std::string_view::npos ? std::string_view() : spec.substr(comma + 1);
+    while (!categories.empty()) {
+        size_t comma = categories.find(',');
+        std::string_view word = Trimmed(categories.substr(0, comma));
+        categories =
+            comma == std::string_view::npos ? std::string_view() : categories.substr(comma + 1);
         if (SameLetters(word, "all"))
             mask = kAll;
         for (size_t i = 0; i < kNames.size(); ++i)
@@ -120,13 +121,13 @@ void LogRejectedRecord(std::string_view scenario, int64_t offset, int opcode,
     LogRefusal(TLogCategory::Script, scenario, where, reason);
 }
 
-TLogCapture::TLogCapture(std::string_view spec) {
+TLogCapture::TLogCapture(std::string_view categories) {
     TLogState& s = State();
     std::lock_guard guard(s.lock);
     s.capturing = true;
     s.captured.clear();
     s.maskBefore = s.mask;
-    s.mask = ParseLogCategories(spec);
+    s.mask = ParseLogCategories(categories);
 }
 
 TLogCapture::~TLogCapture() {

@@ -39,14 +39,14 @@ void LogRejectedRecord(std::string_view scenario, int64_t offset, int opcode,
 
 // The categories a POMU_LOG value names, one bit per category; names that
 // are none are ignored.
-uint32_t ParseLogCategories(std::string_view spec);
+uint32_t ParseLogCategories(std::string_view categories);
 
-// For tests: while it lives, the categories of `spec` are on (and no other)
+// For tests: while it lives, the named categories are on (and no other)
 // and their lines go into Lines() (without the trailing newline) instead of
 // standard error. One at a time.
 class TLogCapture {
 public:
-    explicit TLogCapture(std::string_view spec);
+    explicit TLogCapture(std::string_view categories);
     ~TLogCapture();
     TLogCapture(const TLogCapture&) = delete;
     TLogCapture& operator=(const TLogCapture&) = delete;

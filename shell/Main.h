@@ -53,6 +53,12 @@ enum : int32_t {
     kScreenGameMovie = 20,
 };
 
+// What the open yes/no dialog asks.
+enum : int32_t {
+    kPurposeExit = 1,  // end the program
+    kPurposeTitle = 2, // back to the title
+};
+
 // Message boxes as the window shows them: while a tick runs, what the user
 // did with the window meanwhile is delivered when the box closes, still
 // inside the tick, as a modal box's own loop would deliver it.

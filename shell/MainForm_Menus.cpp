@@ -37,11 +37,6 @@ enum : int {
 // A dialog's first item says yes; every other says no.
 constexpr int kDialogYes = 0;
 
-enum : int32_t {
-    kPurposeExit = 1,
-    kPurposeTitle = 2,
-};
-
 constexpr int kQuickSaveSlot = 44;
 constexpr int32_t kTitleMenuWaits = 3;
 

@@ -33,9 +33,6 @@ enum : int {
 
 constexpr int32_t kTitleMusic = 1;
 
-// The dialog's purpose the exit item gives it.
-constexpr int32_t kExitDialog = 1;
-
 // The bits of the system file's endings byte.
 constexpr uint8_t kHeroineEndingSeen = 1;
 constexpr uint8_t kAllClearSeen = 2;
@@ -126,7 +123,7 @@ void TMainForm::OnTitleMenu(int item) {
         StartGameFromTitle(GameName::kStartScenario);
         break;
     case kItemExit:
-        screen_.DialogPurpose = kExitDialog;
+        screen_.DialogPurpose = kPurposeExit;
         OpenDialog(GameName::kExitDialogBank, true);
         break;
     case kItemLoad:

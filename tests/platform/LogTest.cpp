@@ -80,7 +80,7 @@ TEST(Log, ReadsTheVariableOnceAndWritesToStandardError) {
 
 TEST(Log, CategoryNames) {
     struct Case {
-        const char* spec;
+        const char* categories;
         uint32_t mask;
     } cases[] = {
         {"", 0},
@@ -93,7 +93,7 @@ TEST(Log, CategoryNames) {
         {"sound,all", 127},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ParseLogCategories(c.spec), c.mask) << c.spec;
+        EXPECT_EQ(ParseLogCategories(c.categories), c.mask) << c.categories;
 }
 
 TEST(Log, LinesNameTheFileTheEntryAndTheReason) {

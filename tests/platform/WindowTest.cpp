@@ -1,8 +1,8 @@
 #include "platform/Window.h"
 #include "platform/RowStride.h"
-#include "tools/fakes/FakeEvents.h"
 #include "support/InChild.h"
 #include "support/Xvfb.h"
+#include "tools/fakes/FakeEvents.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

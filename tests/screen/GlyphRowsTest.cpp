@@ -2,9 +2,9 @@
 // written with (kept here as the reference), at every vector level this
 // processor runs: boxes of every width across whole and partial blocks, on
 // bottom-up rows of 24 and 32 bits with padding that must stay untouched.
+#include "screen/GlyphRows.h"
 #include "SimdLevels.h"
 #include "screen/Dibbox.h"
-#include "screen/GlyphRows.h"
 
 #include <gtest/gtest.h>
 

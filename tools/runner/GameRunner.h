@@ -2,7 +2,8 @@
 // platform's fakes (a clock that moves only by the frames' sleeps, which
 // movies keep too, playing silent and unseen; a desktop of the run's size, a
 // drive list, scripted message-box answers, the recording sound table, drawn
-// glyphs) with the input list delivered as the window's events. It reports, one line each, "<frame> <event> [text]":
+// glyphs) with the input list delivered as the window's events. It reports, one line each, "<frame>
+// <event> [text]":
 //   window-shown       the window appeared
 //   screen S SUB       the screen state and its sub-state changed
 //   host-command TEXT  a script's host command reached the window
