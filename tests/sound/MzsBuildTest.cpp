@@ -12,7 +12,7 @@ namespace {
 class MzsBuildTest : public OfflineSound {
 protected:
     int Build(const std::string& args) {
-        std::string cmd = std::string(MZSBUILD_PATH) + " " + args + " >/dev/null 2>&1";
+        const std::string cmd = MZSBUILD_PATH " " + args + " >/dev/null 2>&1";
         int rc = std::system(cmd.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }

@@ -20,7 +20,7 @@ struct TProgramRun {
 
 TProgramRun Scnrun(const std::string& args) {
     TProgramRun run;
-    const std::string command = std::string(SCNRUN_PATH) + " " + args + " 2>&1";
+    const std::string command = SCNRUN_PATH " " + args + " 2>&1";
     FILE* out = popen(command.c_str(), "r");
     if (!out)
         return run;
