@@ -9,7 +9,9 @@
 #include "tools/writers/Picture.h"
 #include "tools/writers/TempDir.h"
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A scenario "start" that types a line and waits at its page end, a title
@@ -25,6 +27,10 @@ struct TGameDataParts {
     bool Menus = true;     // the system menu, the window bar, the scroll bar
     bool WaitMarks = true; // "data\cursor.bal"
     bool Dialogs = true;   // the exit and the back-to-the-title dialogs
+    // Entries of the test's own, added after the fixture's.
+    using TEntries = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+    TEntries System = {};
+    TEntries Pictures = {};
 };
 
 // The window bar's date parts in the fixture: blocks of 10 x 10 in a row at
