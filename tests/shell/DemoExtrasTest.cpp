@@ -13,7 +13,6 @@
 #include "shell/Main.h"
 #include "sound/MzsFile.h"
 
-#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -25,13 +24,7 @@ const std::string kDemo = POMU_DEMO_DIR;
 TGameResult AtTheDemosTitle(TTempDir& root, const std::function<void(TMainForm&)>& look,
                             int extraFrames = 0,
                             const std::function<void(TMainForm&)>& later = nullptr) {
-    const std::string data = root.file("demo");
-    std::filesystem::copy(kDemo, data, std::filesystem::copy_options::recursive);
-    TGameOptions o;
-    o.DataFolder = data;
-    o.SettingsFile = root.file("registry.ini");
-    o.LockFile = root.file("game.lock");
-    o.Frames = 120;
+    TGameOptions o = DemoCopyOptions(root, 120);
     int lookedAt = -1;
     o.OnFrame = [&](TGameRunner& run, int frame) {
         TMainForm& form = *run.Form();

@@ -163,6 +163,17 @@ TGameOptions TGameFixture::Options(int frames) const {
     return o;
 }
 
+TGameOptions DemoCopyOptions(const TTempDir& root, int frames) {
+    const std::string data = root.file("demo");
+    std::filesystem::copy(POMU_DEMO_DIR, data, std::filesystem::copy_options::recursive);
+    TGameOptions o;
+    o.DataFolder = data;
+    o.Frames = frames;
+    o.SettingsFile = root.file("registry.ini");
+    o.LockFile = root.file("game.lock");
+    return o;
+}
+
 std::vector<std::string> LinesOf(const std::vector<std::string>& lines,
                                  const std::vector<std::string>& kinds) {
     std::vector<std::string> out;

@@ -66,6 +66,10 @@ public:
     TTempDir root{"pomu-game-test"};
 };
 
+// The options of a run on a copy of the demo data the build made, in the
+// folder "demo" of the root.
+TGameOptions DemoCopyOptions(const TTempDir& root, int frames);
+
 // The lines of the kinds given ("screen", "exit" ...), in order.
 std::vector<std::string> LinesOf(const std::vector<std::string>& lines,
                                  const std::vector<std::string>& kinds);
