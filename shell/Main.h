@@ -34,6 +34,7 @@ class TDIBUnit;
 class TInstanceLock;
 class TMenuMan;
 class TMainForm;
+class TParaForm;
 class TSavePanel;
 class TScnPlay;
 
@@ -210,11 +211,45 @@ public:
     void AfterLoad();
 
     // ---- Extras (MainForm_Extras.cpp)
+    // The extras in state 8 at a room: 0 the option menu, 1 the scene list,
+    // any other the gallery. A room whose bank is missing opens nothing:
+    // false, and the user stays where they are; so do the rooms below.
+    bool OpenExtras(int room);
+    // Back to the title, which gives the music its setting back.
+    void CloseExtras();
+    bool OpenOptionMenu();
+    // The music room plays even when the config has the music off.
+    bool OpenBgmMode();
+    // The scene list: a scene opens once its "＋" scenario was seen.
+    bool OpenEventMode();
+    // The gallery at the group and page of the last visit in this run.
+    bool OpenCGMode();
+    // The click closure of the option menu, the music room and the scene
+    // list, by the extras' mode.
+    void OnExtrasMenu(int item);
+    // After every draw of the music room: the playing track's part.
+    void OnBgmDraw();
+    // The page of the current group and page; false when that page or its
+    // bank does not exist.
+    bool ShowCGPage();
+    void OnCGPage(int item);
+    // The viewer's next picture; after the last, the gallery page again.
     void NextCG();
     bool ExtrasMouseDown(int32_t button, uint32_t shift, int32_t x, int32_t y);
     bool ExtrasMouseMove(uint32_t shift, int32_t x, int32_t y);
-    // The scene list of the extras.
-    void OpenEventMode();
+    // The end of a replayed scene, and the system menu's back-to-the-title
+    // during one: back to the scene list.
+    void OnRecollectionEnd(int n);
+    TMenuMan* ExtrasMenu() const { return extrasMenu_.get(); }
+    TMenuMan* GalleryPageMenu() const { return cgPageMenu_.get(); }
+    int32_t ExtrasMode() const { return extras_.Mode; }
+    int32_t GalleryGroup() const { return extras_.Group; }
+    int32_t GalleryPage() const { return extras_.Page; }
+    const std::vector<std::string>& GalleryEntry() const { return extras_.Entry; }
+    int32_t ViewerIndex() const { return extras_.ViewerIndex; }
+    int32_t MusicTrack() const { return extras_.Track; }
+    // The parameter window, which nothing in the game shows.
+    TParaForm* ParaForm() const { return paraForm_.get(); }
 
     // ---- What tests and the headless runner read.
     int32_t ScreenState() const { return screen_.State; }
@@ -349,6 +384,22 @@ private:
     void ShowBarAgain();
     // Frees what was built, in the order the end frees it.
     void FreeAll();
+    // The extras (MainForm_Extras.cpp).
+    struct TExtrasState {
+        int32_t Mode = 0;  // 0 option menu, 1 gallery, 2 music room, 3 scene list
+        int32_t Group = 1; // the gallery's, kept for the run
+        int32_t Page = 1;
+        std::vector<std::string> Entry; // the viewer's: a prefix and its suffixes
+        int32_t ViewerIndex = 1;        // the suffix shown
+        int32_t Track = -1;             // the music room's, -1 for none
+    };
+    std::unique_ptr<TMenuMan> CreateExtrasMenu(const char* sjisBank);
+    void ShowExtrasList(std::unique_ptr<TMenuMan> menu, int32_t mode);
+    void RedrawExtras();
+    void TurnGalleryPage(int32_t group, int32_t page);
+    bool AnyPictureSeen(const std::vector<std::string>& entry);
+    void ShowViewerPicture();
+    void GiveMusicSettingBack();
 
     TShellServices& services_;
     TModalMessages messages_;
@@ -388,6 +439,10 @@ private:
     std::unique_ptr<TMenuMan> configMenu_;
     TDIBUnit* store_ = nullptr; // "Store", the screen manager's
     bool soundStarted_ = false;
+    TExtrasState extras_;
+    std::unique_ptr<TMenuMan> extrasMenu_; // the option menu, the music room or the scene list
+    std::unique_ptr<TMenuMan> cgPageMenu_; // the gallery's page
+    std::unique_ptr<TParaForm> paraForm_;
 
     std::vector<std::shared_ptr<void>> retired_;
 };

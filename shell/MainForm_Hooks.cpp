@@ -9,6 +9,7 @@
 #include "screen/Tmenuman.h"
 #include "shell/GameNames.h"
 #include "shell/Main.h"
+#include "shell/ParaForm.h"
 #include "shell/Save.h"
 #include "shell/SaveSlots.h"
 #include "sound/SoundTable.h"
@@ -176,10 +177,16 @@ void TMainForm::OnBacklogClose(TScnPlay&) {
     game_.BarHidden = false;
 }
 
-// The parameter window, which these refresh while it shows, is not part of
-// this program's screens.
-void TMainForm::OnFlagChanged(int) {}
-void TMainForm::OnRegisterChanged(int) {}
+// The parameter window is refreshed only while it shows.
+void TMainForm::OnFlagChanged(int) {
+    if (paraForm_ && paraForm_->Visible())
+        paraForm_->RefreshFlags();
+}
+
+void TMainForm::OnRegisterChanged(int) {
+    if (paraForm_ && paraForm_->Visible())
+        paraForm_->RefreshRegisters();
+}
 
 // These three are told and do nothing.
 void TMainForm::OnPlayerText(TScnPlay&) {}
@@ -197,9 +204,7 @@ void TMainForm::GoTitle(bool withOpeningMovie) {
         sysMenu_->SetLock(true);
     if (winBar_)
         winBar_->SetLock(true);
-    // The music room may have forced the music on.
-    if (services_.Sound && sysSave_)
-        services_.Sound->SetMZSEnabled((sysSave_->Image.SoundOff & tagSYSSAVE::kMusicOff) ? 0 : 1);
+    GiveMusicSettingBack();
     if (savePanel_)
         savePanel_->Close();
     if (player_) {

@@ -5,20 +5,10 @@
 #include "screen/Dibbox.h"
 #include "screen/Tmenuman.h"
 #include "shell/Main.h"
+#include "shell/MenuButton.h"
 #include "shell/Save.h"
 
 namespace {
-
-TMouseButton MenuButton(int32_t button) {
-    switch (button) {
-    case mbRight:
-        return TMouseButton::Right;
-    case mbMiddle:
-        return TMouseButton::Middle;
-    default:
-        return TMouseButton::Left;
-    }
-}
 
 // The player takes the keyboard's and the mouse's bits as one byte.
 uint8_t PlayerShift(uint32_t shift) {

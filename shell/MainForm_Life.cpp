@@ -14,6 +14,7 @@
 #include "screen/GameLayouts.h"
 #include "screen/Tmenuman.h"
 #include "shell/Main.h"
+#include "shell/ParaForm.h"
 #include "shell/PlayerSetup.h"
 #include "shell/ProgramCursor.h"
 #include "shell/Save.h"
@@ -135,6 +136,7 @@ void TMainForm::FormCreate() {
     notYetShown_ = true;
     busy_ = false;
     savePanel_ = std::make_unique<TSavePanel>(*this);
+    paraForm_ = std::make_unique<TParaForm>(*player_);
     store_ = box_->NewUnit(kClientWidth, kClientHeight, kStoreName);
     created_ = true;
 }
@@ -353,6 +355,9 @@ void TMainForm::FreeAll() {
     winBar_.reset();
     configMenu_.reset();
     dialogMenu_.reset();
+    extrasMenu_.reset();
+    cgPageMenu_.reset();
+    paraForm_.reset();
     systemArchive_ = nullptr;
     player_.reset();
     store_ = nullptr;

@@ -183,14 +183,7 @@ void TMainForm::OnSysMenu(int item) {
         CloseSysMenu(true);
         if (screen_.State == kScreenReplay) {
             // A replay ends at once, back to the scene list.
-            LockGameMenus(true);
-            if (winBar_)
-                winBar_->SetItemEnabled(kBarQuickSave, true);
-            player_->OnScenarioEnd = nullptr;
-            player_->Stop();
-            screen_.SubState = 0;
-            screen_.State = kScreenExtras;
-            OpenEventMode();
+            OnRecollectionEnd(0);
         } else {
             screen_.DialogPurpose = kPurposeTitle;
             OpenDialog(GameName::kTitleDialogBank, true);

@@ -126,11 +126,15 @@ void TMainForm::OnTitleMenu(int item) {
         screen_.DialogPurpose = kPurposeExit;
         OpenDialog(GameName::kExitDialogBank, true);
         break;
+    case kItemExtras:
+        // Without the option menu's bank the title stays.
+        if (OpenExtras(0))
+            CloseTitleMenu(true);
+        break;
     case kItemLoad:
     case kItemConfig:
-    case kItemExtras:
-        // The save/load screen, the config screen and the extras open from
-        // here once they exist.
+        // The save/load screen and the config screen open from here once
+        // they exist.
         break;
     default:
         break;

@@ -211,13 +211,7 @@ TEST(DemoData, TheGamesMenusHaveTheirButtonsAndTheBarItsDateParts) {
 // title menu, and the start button's game, which sets the date and saves.
 TEST(DemoData, TheGameStartsFromTheTitleSetsTheDateAndSavesAutomatically) {
     TTempDir root;
-    const std::string data = root.file("demo");
-    std::filesystem::copy(kDemo, data, std::filesystem::copy_options::recursive);
-    TGameOptions o;
-    o.DataFolder = data;
-    o.SettingsFile = root.file("registry.ini");
-    o.LockFile = root.file("game.lock");
-    o.Frames = 200;
+    TGameOptions o = DemoCopyOptions(root, 200);
     std::string input = "100:move 600 360; 101:click 600 360";
     for (int frame = 120; frame <= 200; frame += 20)
         input += "; " + std::to_string(frame) + ":click 400 300";

@@ -122,11 +122,15 @@ TGameFixture::TGameFixture(const std::string& scenarios, TParts parts) {
         system.Add(GameName::kTitleMenuBank, MenuBank(6, 100, 500, false));
     if (parts.WaitMarks)
         system.Add("DATA\\cursor.bal", BuildBal(TAnmWriter().Build(), TDb0Writer().Build()));
+    for (const auto& [name, bytes] : parts.System)
+        system.Add(name, bytes);
     Check(system.Write(Data() + "/Pomu.ARC"), "Pomu.ARC");
 
     TArcWriter pictures;
     pictures.Add("BG\\room", Bmp(800, 600, {100, 150, 200}));
     pictures.Add(GameName::kTitlePicture, Bmp(800, 600, {40, 20, 80}));
+    for (const auto& [name, bytes] : parts.Pictures)
+        pictures.Add(name, bytes);
     Check(pictures.Write(Data() + "/Pomu.BMX"), "Pomu.BMX");
     Check(WriteBytesFile(Data() + "/Pomu.VPK", {'V', 'P', 'K', 0}), "Pomu.VPK");
     Check(WriteBytesFile(Data() + "/Pomu.MZS", TMzsWriter().Build()), "Pomu.MZS");
@@ -153,6 +157,17 @@ void TGameFixture::AddMovie(const std::string& name, int frames) const {
 TGameOptions TGameFixture::Options(int frames) const {
     TGameOptions o;
     o.DataFolder = Data();
+    o.Frames = frames;
+    o.SettingsFile = root.file("registry.ini");
+    o.LockFile = root.file("game.lock");
+    return o;
+}
+
+TGameOptions DemoCopyOptions(const TTempDir& root, int frames) {
+    const std::string data = root.file("demo");
+    std::filesystem::copy(POMU_DEMO_DIR, data, std::filesystem::copy_options::recursive);
+    TGameOptions o;
+    o.DataFolder = data;
     o.Frames = frames;
     o.SettingsFile = root.file("registry.ini");
     o.LockFile = root.file("game.lock");

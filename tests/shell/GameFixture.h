@@ -9,7 +9,9 @@
 #include "tools/writers/Picture.h"
 #include "tools/writers/TempDir.h"
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A scenario "start" that types a line and waits at its page end, a title
@@ -25,6 +27,10 @@ struct TGameDataParts {
     bool Menus = true;     // the system menu, the window bar, the scroll bar
     bool WaitMarks = true; // "data\cursor.bal"
     bool Dialogs = true;   // the exit and the back-to-the-title dialogs
+    // Entries of the test's own, added after the fixture's.
+    using TEntries = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+    TEntries System = {};
+    TEntries Pictures = {};
 };
 
 // The window bar's date parts in the fixture: blocks of 10 x 10 in a row at
@@ -59,6 +65,10 @@ public:
 
     TTempDir root{"pomu-game-test"};
 };
+
+// The options of a run on a copy of the demo data the build made, in the
+// folder "demo" of the root.
+TGameOptions DemoCopyOptions(const TTempDir& root, int frames);
 
 // The lines of the kinds given ("screen", "exit" ...), in order.
 std::vector<std::string> LinesOf(const std::vector<std::string>& lines,

@@ -1,5 +1,6 @@
 #include "tools/demodata/DemoData.h"
 
+#include "tools/demodata/DemoExtras.h"
 #include "tools/demodata/DemoMenus.h"
 #include "tools/demodata/DemoMovies.h"
 #include "tools/demodata/DemoPictures.h"
@@ -69,6 +70,7 @@ bool BuildDemoData(const std::string& sourceFolder, const std::string& outputFol
     AddDemoMenus(systemArchive);
     TMzsWriter music;
     AddDemoMusic(music);
+    AddDemoExtras(pictureArchive, systemArchive, music);
 
     std::string why;
     if (!scripts.WriteArchive(target("Pomu.SCB"), &why) ||
