@@ -127,10 +127,11 @@ void TMainForm::OnTitleMenu(int item) {
         OpenDialog(GameName::kExitDialogBank, true);
         break;
     case kItemLoad:
+        OpenSavePanel(false);
+        break;
     case kItemConfig:
     case kItemExtras:
-        // The save/load screen, the config screen and the extras open from
-        // here once they exist.
+        // The config screen and the extras open from here once they exist.
         break;
     default:
         break;

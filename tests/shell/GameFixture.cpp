@@ -1,5 +1,7 @@
 #include "GameFixture.h"
 
+#include "SaveBanks.h"
+
 #include "shell/GameNames.h"
 #include "tools/writers/ArcWriter.h"
 #include "tools/writers/BmpWriter.h"
@@ -122,6 +124,7 @@ TGameFixture::TGameFixture(const std::string& scenarios, TParts parts) {
         system.Add(GameName::kTitleMenuBank, MenuBank(6, 100, 500, false));
     if (parts.WaitMarks)
         system.Add("DATA\\cursor.bal", BuildBal(TAnmWriter().Build(), TDb0Writer().Build()));
+    AddSaveBanks(system, parts.SaveFrame, parts.SavePages);
     Check(system.Write(Data() + "/Pomu.ARC"), "Pomu.ARC");
 
     TArcWriter pictures;
