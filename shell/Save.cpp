@@ -149,7 +149,7 @@ std::unique_ptr<TMenuMan> TSavePanel::BuildPageMenu(int page) {
 }
 
 bool TSavePanel::ShowPage(int page) {
-    if (!frame_)
+    if (!open_)
         return false;
     std::unique_ptr<TMenuMan> menu = BuildPageMenu(page);
     if (!menu)

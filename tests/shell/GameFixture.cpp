@@ -2,7 +2,10 @@
 
 #include "SaveBanks.h"
 
+#include "scenario/Scnplay.h"
 #include "shell/GameNames.h"
+#include "shell/Main.h"
+#include "tools/runner/InputList.h"
 #include "tools/writers/ArcWriter.h"
 #include "tools/writers/BmpWriter.h"
 #include "tools/writers/BundleWriters.h"
@@ -13,6 +16,7 @@
 #include "tools/writers/ScnAssembler.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <stdexcept>
 
@@ -160,6 +164,29 @@ TGameOptions TGameFixture::Options(int frames) const {
     o.SettingsFile = root.file("registry.ini");
     o.LockFile = root.file("game.lock");
     return o;
+}
+
+TGameResult RunToThePage(TGameFixture& game, const std::function<void(TMainForm&)>& look,
+                         const std::string& input, int frames,
+                         const std::function<void(TMainForm&, int)>& later) {
+    TGameOptions o = game.Options(frames);
+    if (!input.empty()) {
+        EXPECT_TRUE(ParseInputList(input, o.Inputs, nullptr));
+    }
+    o.OnFrame = [&](TGameRunner& run, int frame) {
+        TMainForm& form = *run.Form();
+        if (frame == 2) {
+            form.StartFromTitle("game");
+            form.SetScreenState(kScreenGame);
+        }
+        if (frame == kGamePageFrame) {
+            ASSERT_EQ(form.Player()->State, TScnPlay::kStatePageWait);
+            look(form);
+        }
+        if (frame > kGamePageFrame && later)
+            later(form, frame);
+    };
+    return RunGame(o);
 }
 
 std::vector<std::string> LinesOf(const std::vector<std::string>& lines,

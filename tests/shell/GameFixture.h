@@ -9,6 +9,7 @@
 #include "tools/writers/Picture.h"
 #include "tools/writers/TempDir.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,14 @@ public:
 
     TTempDir root{"pomu-game-test"};
 };
+
+// kGameWindowScenario's game started in frame 2, as the title's start item
+// starts it, waits at its page from kGamePageFrame: `look` sees the window
+// then (after checking that it waits there), `later` at every later frame.
+inline constexpr int kGamePageFrame = 10;
+TGameResult RunToThePage(TGameFixture& game, const std::function<void(TMainForm&)>& look,
+                         const std::string& input = "", int frames = kGamePageFrame,
+                         const std::function<void(TMainForm&, int)>& later = nullptr);
 
 // The lines of the kinds given ("screen", "exit" ...), in order.
 std::vector<std::string> LinesOf(const std::vector<std::string>& lines,

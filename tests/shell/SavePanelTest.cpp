@@ -32,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kGame = kGameWindowScenario;
-constexpr int kPageFrame = 10;
+constexpr int kPageFrame = kGamePageFrame;
 constexpr size_t kHeadAndThumb = 392 + 160 * 120 * 3;
 
 int32_t ArchiveDateOf(const TGameFixture& game) {
@@ -90,31 +90,6 @@ TSaveImageWriter Used(const TGameFixture& game, const std::string& chapter = "ç¬
     return w;
 }
 
-// The game starts in frame 2 and waits at its page from kPageFrame, where
-// `atPage` runs; `later` runs at every later frame.
-TGameResult InTheGame(TGameFixture& game, const std::function<void(TMainForm&)>& atPage,
-                      const std::string& input = "", int frames = kPageFrame,
-                      const std::function<void(TMainForm&, int)>& later = nullptr) {
-    TGameOptions o = game.Options(frames);
-    if (!input.empty()) {
-        EXPECT_TRUE(ParseInputList(input, o.Inputs, nullptr));
-    }
-    o.OnFrame = [&](TGameRunner& run, int frame) {
-        TMainForm& form = *run.Form();
-        if (frame == 2) {
-            form.StartFromTitle("game");
-            form.SetScreenState(kScreenGame);
-        }
-        if (frame == kPageFrame) {
-            ASSERT_EQ(form.Player()->State, TScnPlay::kStatePageWait);
-            atPage(form);
-        }
-        if (frame > kPageFrame && later)
-            later(form, frame);
-    };
-    return RunGame(o);
-}
-
 std::vector<uint8_t> Pixels(const TDIBUnit* unit) {
     if (!unit || !unit->Bits)
         return {};
@@ -146,7 +121,7 @@ TEST(SavePanel, WithoutAUsedSlotAmongTheFirst43ItOpensOnPageOneWithNothingSelect
         TSavePanel* panel = nullptr;
         int page = -1, selected = 0, latest = -1;
         bool exec = true;
-        const TGameResult r = InTheGame(game, [&](TMainForm& form) {
+        const TGameResult r = RunToThePage(game, [&](TMainForm& form) {
             form.OpenSavePanel(save);
             panel = form.SavePanel();
             ASSERT_TRUE(panel->IsOpen());
@@ -181,7 +156,7 @@ TEST(SavePanel, TheNewestUsedSlotIsChosenTheLowerNumberOnEqualDates) {
             WriteSlot(game, n, Used(game).Build(), minute);
         int page = -1, selected = -1;
         bool exec = false, checked = false;
-        const TGameResult r = InTheGame(game, [&](TMainForm& form) {
+        const TGameResult r = RunToThePage(game, [&](TMainForm& form) {
             form.OpenSavePanel(c.save);
             const TSavePanel& panel = *form.SavePanel();
             page = panel.Page();
@@ -205,7 +180,7 @@ TEST(SavePanel, AnotherArchivesSaveShowsAsNotSavedAndCannotBeLoaded) {
     for (bool save : {false, true}) {
         std::vector<uint8_t> foreign, missing, used;
         bool empty = false, exec = !save, taken = !save;
-        const TGameResult r = InTheGame(game, [&](TMainForm& form) {
+        const TGameResult r = RunToThePage(game, [&](TMainForm& form) {
             form.OpenSavePanel(save);
             TSavePanel& panel = *form.SavePanel();
             foreign = SlotLook(form, 0);
@@ -240,7 +215,7 @@ TEST(SavePanel, TheKeysMoveTheSelectionAndThePagesAndWrapAround) {
     TGameFixture game(kGame);
     std::vector<std::pair<int, int>> seen;
     std::vector<uint16_t> left;
-    const TGameResult r = InTheGame(game, [&](TMainForm& form) {
+    const TGameResult r = RunToThePage(game, [&](TMainForm& form) {
         form.OpenSavePanel(false);
         for (const Step& s : steps) {
             left.push_back(Key(form, s.key));
@@ -263,7 +238,7 @@ TEST(SavePanel, ASaveRedrawsThePageWithTheSlotAndWritesTheSystemFile) {
     std::vector<uint8_t> before, after, untouched, untouchedBefore;
     int selected = 0;
     bool exec = true, empty = true, open = false;
-    const TGameResult r = InTheGame(
+    const TGameResult r = RunToThePage(
         game,
         [&](TMainForm& form) {
             form.OpenSavePanel(true);
@@ -298,7 +273,7 @@ TEST(SavePanel, ASaveRedrawsThePageWithTheSlotAndWritesTheSystemFile) {
 void ExpectSameLooks(TGameFixture& game, const std::vector<std::pair<int, int>>& same,
                      const std::vector<std::pair<int, int>>& different) {
     std::vector<std::vector<uint8_t>> looks;
-    const TGameResult r = InTheGame(game, [&](TMainForm& form) {
+    const TGameResult r = RunToThePage(game, [&](TMainForm& form) {
         form.OpenSavePanel(false);
         for (int slot = 0; slot < 4; ++slot)
             looks.push_back(SlotLook(form, slot));
@@ -369,7 +344,7 @@ TEST(SavePanel, LoadingFromTheTitleGoesOnInTheGameWhereItWasSaved) {
     // Saved by the game itself into slot 6, on page 2.
     std::string savedScenario;
     int32_t savedAt = 0;
-    const TGameResult saving = InTheGame(game, [&](TMainForm& form) {
+    const TGameResult saving = RunToThePage(game, [&](TMainForm& form) {
         form.OpenSavePanel(true);
         TSavePanel& panel = *form.SavePanel();
         panel.OnFrameClick(1); // "P2"
@@ -424,7 +399,7 @@ TEST(SavePanel, EscapeNumericPadNineARightClickAndReturnGoBackToTheGame) {
         std::vector<uint8_t> before, after;
         int32_t state = 0;
         bool open = true, suspended = true, barLocked = true;
-        const TGameResult r = InTheGame(
+        const TGameResult r = RunToThePage(
             game,
             [&](TMainForm& form) {
                 before = Pixels(form.Box()->Screen.get());
@@ -452,7 +427,7 @@ TEST(SavePanel, ADoubleClickOnASlotSelectsItAndSaves) {
     const std::string slot3 =
         std::to_string(SaveBank::kSlotX + 300) + " " + std::to_string(2 * SaveBank::kSlotStep + 70);
     bool empty = true;
-    const TGameResult r = InTheGame(
+    const TGameResult r = RunToThePage(
         game, [&](TMainForm& form) { form.OpenSavePanel(true); },
         "11:move " + slot3 + "; 11:dblclick " + slot3, kPageFrame + 1,
         [&](TMainForm& form, int) { empty = form.SavePanel()->SlotEmpty(2); });
@@ -469,7 +444,7 @@ TEST(SavePanel, ThePageButtonsTurnToTheirPage) {
     const std::string p12 = "15 " + std::to_string(SaveBank::kPageY + 11 * SaveBank::kPageStep + 8);
     int page = -1;
     bool used = false, radio = false;
-    const TGameResult r = InTheGame(
+    const TGameResult r = RunToThePage(
         game, [&](TMainForm& form) { form.OpenSavePanel(false); },
         "11:move " + p12 + "; 11:click " + p12, kPageFrame + 1,
         [&](TMainForm& form, int) {
@@ -500,7 +475,7 @@ TEST(SavePanel, WithoutItsBanksTheScreenDoesNotOpenAndTheGameGoesOn) {
         TGameFixture game(kGame, parts);
         int32_t state = 0;
         bool open = true, suspended = true, barLocked = true;
-        const TGameResult r = InTheGame(game, [&](TMainForm& form) {
+        const TGameResult r = RunToThePage(game, [&](TMainForm& form) {
             form.OpenSavePanel(false);
             state = form.ScreenState();
             open = form.SavePanel()->IsOpen();
@@ -520,7 +495,7 @@ TEST(SavePanel, APageWithoutItsBankKeepsThePageShown) {
     parts.SavePages = 1;
     TGameFixture game(kGame, parts);
     std::vector<int> pages;
-    const TGameResult r = InTheGame(game, [&](TMainForm& form) {
+    const TGameResult r = RunToThePage(game, [&](TMainForm& form) {
         form.OpenSavePanel(true);
         TSavePanel& panel = *form.SavePanel();
         panel.SelectSlot(2);
