@@ -169,8 +169,12 @@ int32_t FileGetDate(THandle h) {
 }
 
 int32_t FileAge(std::string_view sjisPath) {
+    return FileAge(TNativePath(NativePath(sjisPath)));
+}
+
+int32_t FileAge(const TNativePath& path) {
     struct stat st;
-    if (stat(NativePath(sjisPath).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (path.empty() || stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return -1;
     return DateTimeToFileDate(st.st_mtime);
 }

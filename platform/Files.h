@@ -43,6 +43,7 @@ bool RenameFile(std::string_view from, std::string_view to);
 // -1 when it cannot be had. Saves compare it, so it is stable between runs.
 int32_t FileGetDate(THandle h);
 int32_t FileAge(std::string_view sjisPath);
+int32_t FileAge(const TNativePath& path);
 int32_t DateTimeToFileDate(int64_t unixSeconds);
 
 // Closes its handle when it goes out of scope.

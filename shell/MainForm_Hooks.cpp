@@ -82,9 +82,9 @@ void TMainForm::SetDate() {
 // Into one of the automatic slots, with a thumbnail of the screen now and no
 // summary of the caller's; the system file is not written.
 void TMainForm::AutoSave() {
-    const std::string name = SaveSlotFileName(ChooseAutomaticSlot());
+    const TNativePath path = SaveSlotPath(dataFolder_, ChooseAutomaticSlot(dataFolder_));
     player_->SaveScreenToMsg();
-    player_->SaveToFile(JoinPath(dataFolder_, name));
+    player_->SaveToFile(path);
 }
 
 // A movie that is missing or does not open changes nothing: the script goes

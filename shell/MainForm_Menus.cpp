@@ -37,7 +37,6 @@ enum : int {
 // A dialog's first item says yes; every other says no.
 constexpr int kDialogYes = 0;
 
-constexpr int kQuickSaveSlot = 44;
 constexpr int32_t kTitleMenuWaits = 3;
 
 // The screen area under a picture placed at its own position.
@@ -91,7 +90,7 @@ void TMainForm::QuickSave() {
     if (screen_.State != kScreenGame)
         return;
     player_->SaveScreenToMsg();
-    player_->SaveToFile(JoinPath(dataFolder_, SaveSlotFileName(kQuickSaveSlot)));
+    player_->SaveToFile(SaveSlotPath(dataFolder_, SaveSlot::kQuickSave));
 }
 
 void TMainForm::OnWindowBarDraw(TMenuMan* bar) {
@@ -300,8 +299,9 @@ void TMainForm::CloseDialog() {
         player_->SetSuspend(suspensions_.Dialog != 0);
 }
 
+// Without the screen's banks nothing opens and nothing changes here.
 void TMainForm::OpenSavePanel(bool save) {
-    if (!savePanel_)
+    if (!savePanel_ || !savePanel_->Prepare())
         return;
     SetWaitCursor();
     if (screen_.State == kScreenGame && player_) {

@@ -132,9 +132,10 @@ void TMainForm::OnTitleMenu(int item) {
             CloseTitleMenu(true);
         break;
     case kItemLoad:
+        OpenSavePanel(false);
+        break;
     case kItemConfig:
-        // The save/load screen and the config screen open from here once
-        // they exist.
+        // The config screen opens from here once it exists.
         break;
     default:
         break;

@@ -6,15 +6,19 @@ std::string SaveSlotFileName(int slot) {
     return "Saves\\POMU" + std::to_string(slot) + ".Sav";
 }
 
-int ChooseAutomaticSlot() {
+TNativePath SaveSlotPath(const TNativePath& dataFolder, int slot) {
+    return JoinPath(dataFolder, SaveSlotFileName(slot));
+}
+
+int ChooseAutomaticSlot(const TNativePath& dataFolder) {
     int chosen = SaveSlot::kFirstAutomatic;
     int32_t oldest = 0;
     for (int slot = SaveSlot::kFirstAutomatic; slot <= SaveSlot::kLastAutomatic; ++slot) {
-        const std::string name = SaveSlotFileName(slot);
-        if (!FileExists(name))
+        const TNativePath path = SaveSlotPath(dataFolder, slot);
+        if (!FileExists(path))
             return slot;
         // The file dates are packed local times, so they compare as numbers.
-        const int32_t age = FileAge(name);
+        const int32_t age = FileAge(path);
         if (slot == SaveSlot::kFirstAutomatic || age < oldest) {
             chosen = slot;
             oldest = age;

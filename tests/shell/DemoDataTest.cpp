@@ -15,6 +15,7 @@
 #include "shell/DataFiles.h"
 #include "shell/GameNames.h"
 #include "shell/Main.h"
+#include "shell/SaveNames.h"
 #include "sound/FileRange.h"
 #include "sound/MzsFile.h"
 #include "support/TestSupport.h"
@@ -205,6 +206,34 @@ TEST(DemoData, TheGamesMenusHaveTheirButtonsAndTheBarItsDateParts) {
     for (const std::string& part : parts)
         EXPECT_NE(std::find(found.begin(), found.end(), part), found.end()) << SjisToUtf8(part);
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST(DemoData, TheSaveScreensFrameHasItsPageButtonsAndEachPageFourSlots) {
+    TDemoMenus demo;
+    ASSERT_TRUE(demo.opened);
+    std::unique_ptr<TMenuMan> frame = demo.player.CreateMenu(SaveName::kFrameBank);
+    ASSERT_NE(frame, nullptr);
+    for (int page = 0; page < 12; ++page)
+        EXPECT_EQ(frame->GetItemName(page), "P" + std::to_string(page + 1));
+    EXPECT_GE(frame->FindItem(SaveName::kExecItem), 12);
+    EXPECT_GE(frame->FindItem(SaveName::kReturnItem), 12);
+    ASSERT_EQ(frame->Parts.size(), 2u);
+    EXPECT_EQ(frame->Parts[0]->Name, SaveName::kSavePart);
+    EXPECT_EQ(frame->Parts[1]->Name, SaveName::kLoadPart);
+    for (int page = 0; page < 12; ++page) {
+        std::unique_ptr<TMenuMan> slots = demo.player.CreateMenu(SaveName::PageBank(page));
+        ASSERT_NE(slots, nullptr) << page;
+        ASSERT_EQ(slots->GetItemCount(), 4) << page;
+        for (int slot = 0; slot < 4; ++slot) {
+            // Room for the thumbnail and the texts beside it.
+            const TDIBUnit* normal = slots->GetItemNormalImage(slot);
+            ASSERT_NE(normal, nullptr);
+            EXPECT_GE(normal->Width, 690);
+            EXPECT_GE(normal->Height, 135);
+            EXPECT_NE(slots->GetItemFocusImage(slot), nullptr);
+        }
+    }
+    EXPECT_TRUE(demo.messages.shown.empty());
 }
 
 // The demo as the run command starts it, on a copy: the opening movie, the

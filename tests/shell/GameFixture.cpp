@@ -1,6 +1,11 @@
 #include "GameFixture.h"
 
+#include "SaveBanks.h"
+
+#include "scenario/Scnplay.h"
 #include "shell/GameNames.h"
+#include "shell/Main.h"
+#include "tools/runner/InputList.h"
 #include "tools/writers/ArcWriter.h"
 #include "tools/writers/BmpWriter.h"
 #include "tools/writers/BundleWriters.h"
@@ -11,6 +16,7 @@
 #include "tools/writers/ScnAssembler.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <stdexcept>
 
@@ -124,6 +130,7 @@ TGameFixture::TGameFixture(const std::string& scenarios, TParts parts) {
         system.Add("DATA\\cursor.bal", BuildBal(TAnmWriter().Build(), TDb0Writer().Build()));
     for (const auto& [name, bytes] : parts.System)
         system.Add(name, bytes);
+    AddSaveBanks(system, parts.SaveFrame, parts.SavePages);
     Check(system.Write(Data() + "/Pomu.ARC"), "Pomu.ARC");
 
     TArcWriter pictures;
@@ -172,6 +179,29 @@ TGameOptions DemoCopyOptions(const TTempDir& root, int frames) {
     o.SettingsFile = root.file("registry.ini");
     o.LockFile = root.file("game.lock");
     return o;
+}
+
+TGameResult RunToThePage(TGameFixture& game, const std::function<void(TMainForm&)>& look,
+                         const std::string& input, int frames,
+                         const std::function<void(TMainForm&, int)>& later) {
+    TGameOptions o = game.Options(frames);
+    if (!input.empty()) {
+        EXPECT_TRUE(ParseInputList(input, o.Inputs, nullptr));
+    }
+    o.OnFrame = [&](TGameRunner& run, int frame) {
+        TMainForm& form = *run.Form();
+        if (frame == 2) {
+            form.StartFromTitle("game");
+            form.SetScreenState(kScreenGame);
+        }
+        if (frame == kGamePageFrame) {
+            ASSERT_EQ(form.Player()->State, TScnPlay::kStatePageWait);
+            look(form);
+        }
+        if (frame > kGamePageFrame && later)
+            later(form, frame);
+    };
+    return RunGame(o);
 }
 
 std::vector<std::string> LinesOf(const std::vector<std::string>& lines,

@@ -10,6 +10,7 @@
 #include "tools/writers/TempDir.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,8 @@ struct TGameDataParts {
     using TEntries = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
     TEntries System = {};
     TEntries Pictures = {};
+    bool SaveFrame = true; // the save/load screen's frame bank
+    int SavePages = 12;    // its page banks, from page 1
 };
 
 // The window bar's date parts in the fixture: blocks of 10 x 10 in a row at
@@ -69,6 +72,13 @@ public:
 // The options of a run on a copy of the demo data the build made, in the
 // folder "demo" of the root.
 TGameOptions DemoCopyOptions(const TTempDir& root, int frames);
+// kGameWindowScenario's game started in frame 2, as the title's start item
+// starts it, waits at its page from kGamePageFrame: `look` sees the window
+// then (after checking that it waits there), `later` at every later frame.
+inline constexpr int kGamePageFrame = 10;
+TGameResult RunToThePage(TGameFixture& game, const std::function<void(TMainForm&)>& look,
+                         const std::string& input = "", int frames = kGamePageFrame,
+                         const std::function<void(TMainForm&, int)>& later = nullptr);
 
 // The lines of the kinds given ("screen", "exit" ...), in order.
 std::vector<std::string> LinesOf(const std::vector<std::string>& lines,

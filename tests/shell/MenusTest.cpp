@@ -28,7 +28,7 @@ constexpr int32_t BarButtonX(int item) {
     return 575 + item * 40;
 }
 
-constexpr int kPageFrame = 10;
+constexpr int kPageFrame = kGamePageFrame;
 
 // In frame 2, as the title's start item starts it.
 void StartTheGame(TMainForm& form, int frame) {
@@ -36,28 +36,6 @@ void StartTheGame(TMainForm& form, int frame) {
         return;
     form.StartFromTitle("game");
     form.SetScreenState(kScreenGame);
-}
-
-// The game starts in frame 2 and waits at its page from kPageFrame; `look`
-// sees the window then, `later` at every later frame.
-TGameResult AtThePage(TGameFixture& game, const std::function<void(TMainForm&)>& look,
-                      const std::string& input = "", int frames = kPageFrame,
-                      const std::function<void(TMainForm&, int)>& later = nullptr) {
-    TGameOptions o = game.Options(frames);
-    if (!input.empty()) {
-        EXPECT_TRUE(ParseInputList(input, o.Inputs, nullptr));
-    }
-    o.OnFrame = [&](TGameRunner& run, int frame) {
-        TMainForm& form = *run.Form();
-        StartTheGame(form, frame);
-        if (frame == kPageFrame) {
-            ASSERT_EQ(form.Player()->State, TScnPlay::kStatePageWait);
-            look(form);
-        }
-        if (frame > kPageFrame && later)
-            later(form, frame);
-    };
-    return RunGame(o);
 }
 
 std::vector<uint8_t> ScreenBytes(const TMainForm& form) {
@@ -95,7 +73,7 @@ TEST(WindowBar, TheDateShowsThePlateTheDayAndAWeekdayOnlyFromOneToSeven) {
     };
     TGameFixture game(kGame);
     std::vector<std::vector<std::string>> shown;
-    const TGameResult r = AtThePage(game, [&](TMainForm& form) {
+    const TGameResult r = RunToThePage(game, [&](TMainForm& form) {
         for (const Case& c : cases) {
             *form.Player()->FindRegister(GameName::kDayRegister) = c.day;
             *form.Player()->FindRegister(GameName::kWeekdayRegister) = c.weekday;
@@ -113,7 +91,7 @@ TEST(WindowBar, TheSkipButtonShowsWhatThePlayerAccepted) {
     for (uint8_t readOnly : {1, 0}) {
         TGameFixture game(kGame);
         bool checked = readOnly != 0, skipping = readOnly != 0;
-        const TGameResult r = AtThePage(game, [&](TMainForm& form) {
+        const TGameResult r = RunToThePage(game, [&](TMainForm& form) {
             TScnPlay& p = *form.Player();
             p.SkipReadOnlyMode = 1;
             p.SkipReadOnly = readOnly;
@@ -133,7 +111,7 @@ TEST(WindowBar, TheSkipButtonShowsWhatThePlayerAccepted) {
 TEST(WindowBar, QuickSaveWritesSlot44InTheGameOnly) {
     for (int32_t state : {kScreenGame, kScreenReplay, kScreenTitle}) {
         TGameFixture game(kGame);
-        const TGameResult r = AtThePage(
+        const TGameResult r = RunToThePage(
             game,
             [&](TMainForm& form) {
                 form.SetScreenState(state);
@@ -163,7 +141,7 @@ TEST(SystemMenu, SaveFollowsTheMessageWindowInTheGameAndBothAreClosedInReplay) {
     for (const Case& c : cases) {
         TGameFixture game(kGame);
         bool save = !c.save, load = !c.load, suspended = false;
-        const TGameResult r = AtThePage(game, [&](TMainForm& form) {
+        const TGameResult r = RunToThePage(game, [&](TMainForm& form) {
             form.SetScreenState(c.state);
             form.Player()->WindowShown = c.windowShown;
             form.OpenSysMenu();
@@ -187,7 +165,7 @@ TEST(SystemMenu, ARightClickClosesItAndTheScreenUnderItComesBackWhole) {
     bool shownOpen = false, suspendedOpen = false, shownAfter = true, suspendedAfter = true,
          barAfter = false, barWhileOpen = true;
     const std::string click = std::to_string(BarButtonX(4)) + " " + std::to_string(kBarY);
-    const TGameResult r = AtThePage(
+    const TGameResult r = RunToThePage(
         game, [&](TMainForm& form) { before = ScreenBytes(form); },
         "11:move " + click + "; 11:click " + click + "; 13:move 10 10; 13:rclick 10 10", 14,
         [&](TMainForm& form, int frame) {
@@ -219,7 +197,7 @@ TEST(SystemMenu, BackToTheTitleInReplayEndsTheReplayWithoutADialog) {
     TGameFixture game(kGame);
     std::vector<int32_t> states;
     bool dialog = true, running = true, quickSave = false, barLocked = false, menuLocked = false;
-    const TGameResult r = AtThePage(game, [&](TMainForm& form) {
+    const TGameResult r = RunToThePage(game, [&](TMainForm& form) {
         form.SetScreenState(kScreenReplay, 5);
         // A replay takes the quick save away.
         form.WindowBar()->SetItemEnabled(3, false);
@@ -247,7 +225,7 @@ TEST(SystemMenu, AMissingDialogBankOpensNoDialogAndTheGameGoesOn) {
     TGameFixture game(kGame, parts);
     int32_t state = 0;
     bool suspended = true, menuLocked = true;
-    const TGameResult r = AtThePage(game, [&](TMainForm& form) {
+    const TGameResult r = RunToThePage(game, [&](TMainForm& form) {
         form.OpenSysMenu();
         form.OnSysMenu(4);
         state = form.ScreenState();
@@ -266,7 +244,7 @@ TEST(Dialog, FromTheGameItLocksTheBarAndTheSystemMenuAndNoUnlocksThem) {
     bool barLocked = false, menuLocked = false, suspended = false;
     bool barAfter = true, menuAfter = true, suspendedAfter = true, dialogAfter = true;
     const std::string no = std::to_string(kDialogNoX) + " " + std::to_string(kDialogButtonY);
-    const TGameResult r = AtThePage(
+    const TGameResult r = RunToThePage(
         game,
         [&](TMainForm& form) {
             form.OpenSysMenu();
@@ -303,7 +281,7 @@ TEST(Dialog, BackToTheTitleAnsweredYesFromTheGame) {
     std::string scenario;
     bool dialog = true;
     const std::string yes = std::to_string(kDialogYesX) + " " + std::to_string(kDialogButtonY);
-    const TGameResult r = AtThePage(
+    const TGameResult r = RunToThePage(
         game,
         [&](TMainForm& form) {
             form.OpenSysMenu();
@@ -391,7 +369,7 @@ TEST(SavePanel, FromTheGameItLocksTheMenusAndItsCloseGivesTheGameBack) {
     TGameFixture game(kGame);
     std::vector<int32_t> states;
     bool lockedOpen = false, suspendedOpen = false, lockedAfter = true, suspendedAfter = true;
-    const TGameResult r = AtThePage(game, [&](TMainForm& form) {
+    const TGameResult r = RunToThePage(game, [&](TMainForm& form) {
         form.OpenSavePanel(true);
         states.push_back(form.ScreenState());
         lockedOpen = form.WindowBar()->InputLocked && form.SystemMenu()->InputLocked;
@@ -437,7 +415,7 @@ TEST(SavePanel, FromTheTitleItsCloseLeavesTheTitleMenuWaiting) {
 TEST(AfterLoad, AGameWithItsMessageWindowShowsTheBarAgain) {
     TGameFixture game(kGame);
     bool shown = false, locked = true;
-    const TGameResult r = AtThePage(game, [&](TMainForm& form) {
+    const TGameResult r = RunToThePage(game, [&](TMainForm& form) {
         form.OpenSavePanel(false);
         form.WindowBar()->SetShow(false);
         form.AfterLoad();

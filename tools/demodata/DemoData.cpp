@@ -4,6 +4,7 @@
 #include "tools/demodata/DemoMenus.h"
 #include "tools/demodata/DemoMovies.h"
 #include "tools/demodata/DemoPictures.h"
+#include "tools/demodata/DemoSaveMenus.h"
 #include "tools/demodata/DemoSounds.h"
 #include "tools/writers/ArcWriter.h"
 #include "tools/writers/MzsWriter.h"
@@ -68,6 +69,7 @@ bool BuildDemoData(const std::string& sourceFolder, const std::string& outputFol
     TArcWriter pictureArchive, systemArchive;
     AddDemoPictures(pictureArchive, systemArchive);
     AddDemoMenus(systemArchive);
+    AddDemoSaveMenus(systemArchive);
     TMzsWriter music;
     AddDemoMusic(music);
     AddDemoExtras(pictureArchive, systemArchive, music);
