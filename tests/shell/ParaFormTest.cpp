@@ -8,7 +8,6 @@
 #include "scenario/Scnplay.h"
 #include "shell/Main.h"
 #include "shell/ParaForm.h"
-#include "tools/runner/InputList.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -30,8 +29,6 @@ const char* const kGame = "scenario \"タイトル\"\n@\n"
                           "flags\n0 \"F0\"\n5 \"F5\"\n-1 \"FNone\"\n"
                           "registers\n3 \"R3\"\n0 \"R0\"\n-1 \"RNone\"\n";
 
-constexpr int kPageFrame = 10;
-
 // Rows with UTF-8 names.
 std::vector<TParaRow> RowsOf(const TParaForm& window) {
     std::vector<TParaRow> rows = window.Rows();
@@ -43,20 +40,12 @@ std::vector<TParaRow> RowsOf(const TParaForm& window) {
 // The game starts in frame 2; `look` sees the window at its first page and,
 // after a click, at its second.
 TGameResult AtThePages(TGameFixture& game, const std::function<void(TMainForm&, int page)>& look) {
-    TGameOptions o = game.Options(kPageFrame * 2);
-    EXPECT_TRUE(ParseInputList("11:click 400 300", o.Inputs, nullptr));
-    o.OnFrame = [&](TGameRunner& run, int frame) {
-        TMainForm& form = *run.Form();
-        if (frame == 2) {
-            form.StartFromTitle("game");
-            form.SetScreenState(kScreenGame);
-        }
-        if (frame == kPageFrame)
-            look(form, 1);
-        if (frame == kPageFrame * 2)
-            look(form, 2);
-    };
-    return RunGame(o);
+    return RunToThePage(
+        game, [&](TMainForm& form) { look(form, 1); }, "11:click 400 300", kGamePageFrame * 2,
+        [&](TMainForm& form, int frame) {
+            if (frame == kGamePageFrame * 2)
+                look(form, 2);
+        });
 }
 
 TEST(ParaForm, RegistersThenFlagsInTableOrderWithSignedValuesAndEmptyForNoVariable) {
