@@ -2,6 +2,7 @@
 // data-file check, the archives, pictures, name tables, the title's menu,
 // the music file, the voices that the scripts' voice records point at and
 // the movies; and the demo run whole, headless.
+#include "DemoCopy.h"
 #include "GameFixture.h"
 
 #include "platform/MovieAudio.h"
@@ -22,13 +23,12 @@
 #include "tools/runner/InputList.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const std::string kDemo = POMU_DEMO_DIR;
+const std::string& kDemo = kDemoFolder;
 
 std::string Demo(std::string_view name) {
     return kDemo + "/" + std::string(name);
@@ -56,13 +56,28 @@ struct TPictureEntry {
     const char* archive;
     const char* entry; // UTF-8
     int32_t width, height;
+    int32_t bytesPerPixel = 3;
 };
 
+// Window images, figures and faces are drawn with their alpha: a picture
+// without one would not be drawn at all.
 TEST(DemoData, PicturesDecode) {
     const TPictureEntry pictures[] = {
         {"Pomu.BMX", "SYS\\タイトル", 800, 600},
         {"Pomu.BMX", "BG\\空", 800, 600},
-        {"Pomu.ARC", "DATA\\MainWin.bmp", 798, 138},
+        {"Pomu.ARC", "DATA\\MainWin.bmp", 798, 138, 4},
+        {"Pomu.ARC", "DATA\\NameWin.bmp", 200, 40, 4},
+        {"Pomu.ARC", "DATA\\N_SEL.BMP", 560, 46, 4},
+        {"Pomu.ARC", "DATA\\F_SEL.BMP", 560, 46, 4},
+        {"Pomu.BMX", "BG\\星空", 800, 900},
+        {"Pomu.BMX", "CH\\ことね", 260, 480, 4},
+        {"Pomu.BMX", "CH\\みお", 260, 480, 4},
+        {"Pomu.BMX", "FACE\\ことね", 120, 120, 4},
+        {"Pomu.BMX", "EV\\CG-TANABATA01a", 800, 600},
+        {"Pomu.BMX", "EV\\CG-KOTONE01a", 800, 600},
+        {"Pomu.BMX", "EV\\CG-MIO01a", 800, 600},
+        {"Pomu.BMX", "EV\\CG-ALL01a", 800, 600},
+        {"Pomu.BMX", "EFF\\rule", 800, 600},
     };
     TFakeMessages messages;
     for (const TPictureEntry& p : pictures) {
@@ -75,6 +90,7 @@ TEST(DemoData, PicturesDecode) {
         ASSERT_TRUE(unit.LoadFromStream(*entry));
         EXPECT_EQ(unit.Width, p.width);
         EXPECT_EQ(unit.Height, p.height);
+        EXPECT_EQ(unit.BytesPerPixel, p.bytesPerPixel);
     }
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -106,6 +122,7 @@ TEST(DemoData, TheTitleScenarioAndTheNameTablesLoad) {
                                       GameName::kAllClearEnding};
     names.insert(names.end(), GameName::kGrandEndingKeys.begin(), GameName::kGrandEndingKeys.end());
     names.push_back(std::string(GameName::kHeroineEndings[0]));
+    names.push_back(std::string(GameName::kHeroineEndings[1]));
     for (const std::string& name : names)
         EXPECT_GE(player.FindScenario(name), 0) << SjisToUtf8(name);
     player.LoadVariableNames();
@@ -118,13 +135,20 @@ TEST(DemoData, EveryVoiceRecordPointsAtAVoiceOfThePack) {
     TFakeMessages messages;
     TArcLoad arc(messages);
     ASSERT_TRUE(arc.OpenArchive(Demo("Pomu.SCB")));
-    std::optional<TReadStream> entry = arc.OpenStream(Sjis("タイトル"));
-    ASSERT_TRUE(entry);
-    std::vector<uint8_t> script(static_cast<size_t>(entry->Size()));
-    ASSERT_EQ(entry->Read(script.data(), script.size()), script.size());
+    std::vector<uint8_t> records;
+    for (const char* name : {"タイトル", "スタート", "＋回想４", "ことねルート", "＋回想５",
+                             "みおルート", "＋回想６"}) {
+        std::optional<TReadStream> entry = arc.OpenStream(Sjis(name));
+        ASSERT_TRUE(entry) << name;
+        std::vector<uint8_t> script(static_cast<size_t>(entry->Size()));
+        ASSERT_EQ(entry->Read(script.data(), script.size()), script.size());
+        for (const std::vector<uint8_t>& r : Records(script))
+            records.insert(records.end(), r.begin(), r.end());
+    }
+    records.push_back(0);
 
     int voices = 0;
-    for (const std::vector<uint8_t>& r : Records(script)) {
+    for (const std::vector<uint8_t>& r : Records(records)) {
         if (r[1] != '#')
             continue;
         ++voices;
@@ -138,7 +162,7 @@ TEST(DemoData, EveryVoiceRecordPointsAtAVoiceOfThePack) {
         ASSERT_TRUE(blob);
         EXPECT_TRUE(OpenSoundDecoder(blob, Demo("Pomu.VPK"), "voice"));
     }
-    EXPECT_GT(voices, 0);
+    EXPECT_GT(voices, 20);
 }
 
 // A player on the demo's system archive, which builds its menus.
@@ -210,14 +234,8 @@ TEST(DemoData, TheGamesMenusHaveTheirButtonsAndTheBarItsDateParts) {
 // The demo as the run command starts it, on a copy: the opening movie, the
 // title menu, and the start button's game, which sets the date and saves.
 TEST(DemoData, TheGameStartsFromTheTitleSetsTheDateAndSavesAutomatically) {
-    TTempDir root;
-    const std::string data = root.file("demo");
-    std::filesystem::copy(kDemo, data, std::filesystem::copy_options::recursive);
-    TGameOptions o;
-    o.DataFolder = data;
-    o.SettingsFile = root.file("registry.ini");
-    o.LockFile = root.file("game.lock");
-    o.Frames = 200;
+    TDemoCopy demo;
+    TGameOptions o = demo.Options(200);
     std::string input = "100:move 600 360; 101:click 600 360";
     for (int frame = 120; frame <= 200; frame += 20)
         input += "; " + std::to_string(frame) + ":click 400 300";
@@ -236,21 +254,26 @@ TEST(DemoData, TheGameStartsFromTheTitleSetsTheDateAndSavesAutomatically) {
         << "the opening movie";
     EXPECT_NE(std::find(screens.begin(), screens.end(), "101 screen 6 3"), screens.end())
         << testing::PrintToString(screens);
-    EXPECT_EQ(day, 1);
-    EXPECT_EQ(weekday, 3);
+    EXPECT_EQ(day, 5);
+    EXPECT_EQ(weekday, 5);
     const std::vector<std::string> files = LinesOf(r.Lines, {"file"});
     ASSERT_EQ(files.size(), 1u) << testing::PrintToString(files);
     EXPECT_NE(files[0].find("file Saves/POMU45.Sav"), std::string::npos);
 }
 
-TEST(DemoData, TheTitleMusicDecodes) {
+// The title's track and the story's four.
+TEST(DemoData, TheMusicDecodes) {
     TMzsFile music;
     ASSERT_TRUE(music.Load(Demo("Pomu.MZS")));
-    const TMzsTrack* track = music.Find(1);
-    ASSERT_NE(track, nullptr);
-    TBlob blob = ReadFileRange(Demo("Pomu.MZS"), "track 1", track->offset, track->size);
-    ASSERT_TRUE(blob);
-    EXPECT_TRUE(OpenSoundDecoder(blob, Demo("Pomu.MZS"), "track 1"));
+    for (int32_t number : {1, 20, 21, 22, 23}) {
+        SCOPED_TRACE(number);
+        const TMzsTrack* track = music.Find(number);
+        ASSERT_NE(track, nullptr);
+        const std::string what = "track " + std::to_string(number);
+        TBlob blob = ReadFileRange(Demo("Pomu.MZS"), what, track->offset, track->size);
+        ASSERT_TRUE(blob);
+        EXPECT_TRUE(OpenSoundDecoder(blob, Demo("Pomu.MZS"), what));
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tools/demodata/DemoMovies.h"
 #include "tools/demodata/DemoPictures.h"
 #include "tools/demodata/DemoSounds.h"
+#include "tools/demodata/DemoStory.h"
 #include "tools/writers/ArcWriter.h"
 #include "tools/writers/MzsWriter.h"
 #include "tools/writers/ScnAssembler.h"
@@ -60,6 +61,7 @@ bool BuildDemoData(const std::string& sourceFolder, const std::string& outputFol
     auto target = [&](const char* name) { return (out / name).string(); };
 
     TVoicePack voices = BuildDemoVoices();
+    AddDemoStoryVoices(voices);
     TScnAssembler scripts;
     if (!AssembleScripts(fs::path(sourceFolder) / "scenario", voices, scripts, error))
         return false;
@@ -67,8 +69,13 @@ bool BuildDemoData(const std::string& sourceFolder, const std::string& outputFol
     TArcWriter pictureArchive, systemArchive;
     AddDemoPictures(pictureArchive, systemArchive);
     AddDemoMenus(systemArchive);
+    AddDemoStoryPictures(pictureArchive);
+    AddDemoStoryParts(systemArchive);
+    AddDemoStoryBanks(systemArchive);
+    AddDemoStoryEffects(systemArchive);
     TMzsWriter music;
     AddDemoMusic(music);
+    AddDemoStoryMusic(music);
 
     std::string why;
     if (!scripts.WriteArchive(target("Pomu.SCB"), &why) ||
