@@ -26,6 +26,10 @@ struct TPoint2 {
     int32_t x, y;
 };
 
+struct TRgb {
+    uint8_t r, g, b;
+};
+
 // The demo's buttons: the title menu's column, the script menu of the
 // places after school, the two wish papers and the two route panels.
 constexpr TPoint2 kTitleGrandEnding{660, 318};
@@ -87,6 +91,8 @@ public:
         if (frame - lastClick_ < kClickEvery)
             return;
         if (player->State == 10) {
+            if (!inChoice_ && player->Menus.ScriptMenu)
+                LookAtTheMenu(*form);
             inChoice_ = true;
             if (playing_ && choice_ < kPlays[game_].choices.size())
                 Click(run, kPlays[game_].choices[choice_]);
@@ -109,6 +115,8 @@ public:
     std::vector<size_t> ChoicesMade() const { return choicesMade_; }
     int FramedPages() const { return framedPages_; }
     int FramedPagesWithTheirFrame() const { return framedPagesWithFrame_; }
+    int MenusShown() const { return menusShown_; }
+    int MenusDrawn() const { return menusDrawn_; }
 
 private:
     static constexpr int kClickEvery = 4;
@@ -150,9 +158,19 @@ private:
         if (player.State != 12 || !player.WindowShown || player.NovelMode)
             return;
         ++framedPages_;
-        const uint8_t* px = TDIBBox::PixelAddress(form.Box()->Screen.get(), 2, 461);
-        if (px && px[2] == 200 && px[1] == 210 && px[0] == 240)
-            ++framedPagesWithFrame_;
+        framedPagesWithFrame_ += ShowsColour(form, 2, 461, {200, 210, 240});
+    }
+
+    // The script menu of the places stands on the screen with its panel's
+    // rim.
+    void LookAtTheMenu(TMainForm& form) {
+        ++menusShown_;
+        menusDrawn_ += ShowsColour(form, 251, 141, {250, 230, 180});
+    }
+
+    static bool ShowsColour(TMainForm& form, int32_t x, int32_t y, TRgb colour) {
+        const uint8_t* px = TDIBBox::PixelAddress(form.Box()->Screen.get(), x, y);
+        return px && px[2] == colour.r && px[1] == colour.g && px[0] == colour.b;
     }
 
     size_t game_ = 0;
@@ -167,6 +185,8 @@ private:
     std::vector<size_t> choicesMade_;
     int framedPages_ = 0;
     int framedPagesWithFrame_ = 0;
+    int menusShown_ = 0;
+    int menusDrawn_ = 0;
 };
 
 std::vector<std::string> Containing(const std::vector<std::string>& lines,
@@ -254,6 +274,8 @@ TEST(DemoStory, BothRoutesEndAtTheTitleAndThenTheGrandEndingOpens) {
     // Each framed page waited with the message window's frame on the screen.
     EXPECT_GT(driver.FramedPages(), 40);
     EXPECT_EQ(driver.FramedPagesWithTheirFrame(), driver.FramedPages());
+    EXPECT_EQ(driver.MenusShown(), 2);
+    EXPECT_EQ(driver.MenusDrawn(), 2);
 }
 
 } // namespace

@@ -27,6 +27,8 @@ std::vector<uint8_t> At(TPicture p, int32_t x, int32_t y) {
 
 // ---- The script menu: three places, each button with a small picture of
 // it: the rooftop's fence, the library's books, the road home at sunset.
+// Over the scene the menu draws its pictures with their alpha, so they are
+// 32-bit; a 24-bit one would not be drawn.
 
 enum class TPlace { Rooftop, Library, RoadHome };
 
@@ -52,7 +54,7 @@ std::vector<uint8_t> PlaceButton(TPlace place, int index, bool focused) {
     constexpr int32_t kWidth = 240, kHeight = 56;
     const TColor face = focused ? TColor{250, 214, 120} : TColor{250, 244, 230};
     const TColor ink = focused ? TColor{150, 60, 30} : TColor{90, 80, 120};
-    TCanvas c(kWidth, kHeight);
+    TCanvas c(kWidth, kHeight, 32);
     c.Box(0, 0, kWidth, kHeight, face);
     c.Frame(0, 0, kWidth, kHeight, 3, ink);
     DrawPlaceMark(c, place, ink);
@@ -63,8 +65,8 @@ std::vector<uint8_t> PlaceButton(TPlace place, int index, bool focused) {
 
 std::vector<uint8_t> PlacesMenu() {
     TMbfWriter menu;
-    TCanvas panel(300, 250);
-    panel.VerticalGradient({70, 50, 110}, {40, 30, 70});
+    TCanvas panel(300, 250, 32);
+    panel.Box(0, 0, 300, 250, {50, 38, 90}, 225);
     panel.Frame(0, 0, 300, 250, 4, {250, 230, 180});
     menu.SetBase(At(panel.Picture(), 250, 140));
     const std::pair<const char*, TPlace> items[] = {

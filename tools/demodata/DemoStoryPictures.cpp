@@ -103,13 +103,15 @@ TPicture DrawMio() {
     return Placed(c.Picture(), 400, 120);
 }
 
-// Faces, drawn inside the message window at its right end.
+// Faces, drawn over the scene above the speaker's plate: the game takes a
+// face away by putting the scene back under it, so it must not stand on the
+// window.
 TPicture DrawFace(const TLook& look) {
     TCanvas c(120, 120, 32);
     c.Box(4, 4, 112, 112, {230, 236, 250}, 150);
     DrawHead(c, 60, 56, 40, look);
     c.Frame(0, 0, 120, 120, 2, {200, 210, 240});
-    return Placed(c.Picture(), 670, 466);
+    return Placed(c.Picture(), 12, 298);
 }
 TPicture DrawKotoneFace() {
     return DrawFace(kKotone);
