@@ -23,6 +23,7 @@
 #include "tools/runner/InputList.h"
 
 #include <algorithm>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -131,24 +132,32 @@ TEST(DemoData, TheTitleScenarioAndTheNameTablesLoad) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST(DemoData, EveryVoiceRecordPointsAtAVoiceOfThePack) {
+// The records of every scenario of the game and the story, one after the
+// other.
+std::vector<std::vector<uint8_t>> GameRecords() {
     TFakeMessages messages;
     TArcLoad arc(messages);
-    ASSERT_TRUE(arc.OpenArchive(Demo("Pomu.SCB")));
-    std::vector<uint8_t> records;
-    for (const char* name : {"タイトル", "スタート", "＋回想４", "ことねルート", "＋回想５",
-                             "みおルート", "＋回想６"}) {
+    std::vector<std::vector<uint8_t>> records;
+    EXPECT_TRUE(arc.OpenArchive(Demo("Pomu.SCB")));
+    for (const char* name : {"タイトル", "スタート", "第二話", "＋回想４", "第三話", "ことねルート",
+                             "＋回想５", "エンディング１", "みおルート", "＋回想６",
+                             "エンディング２", "グランドエンディング", "オールクリア"}) {
         std::optional<TReadStream> entry = arc.OpenStream(Sjis(name));
-        ASSERT_TRUE(entry) << name;
+        EXPECT_TRUE(entry) << name;
+        if (!entry)
+            continue;
         std::vector<uint8_t> script(static_cast<size_t>(entry->Size()));
-        ASSERT_EQ(entry->Read(script.data(), script.size()), script.size());
-        for (const std::vector<uint8_t>& r : Records(script))
-            records.insert(records.end(), r.begin(), r.end());
+        EXPECT_EQ(entry->Read(script.data(), script.size()), script.size()) << name;
+        for (std::vector<uint8_t>& r : Records(script))
+            records.push_back(std::move(r));
     }
-    records.push_back(0);
+    EXPECT_TRUE(messages.shown.empty());
+    return records;
+}
 
+TEST(DemoData, EveryVoiceRecordPointsAtAVoiceOfThePack) {
     int voices = 0;
-    for (const std::vector<uint8_t>& r : Records(records)) {
+    for (const std::vector<uint8_t>& r : GameRecords()) {
         if (r[1] != '#')
             continue;
         ++voices;
@@ -163,6 +172,36 @@ TEST(DemoData, EveryVoiceRecordPointsAtAVoiceOfThePack) {
         EXPECT_TRUE(OpenSoundDecoder(blob, Demo("Pomu.VPK"), "voice"));
     }
     EXPECT_GT(voices, 20);
+}
+
+// The story shows every transition that has a routine of its own, the
+// cross-fade of the numbers without one, every screen effect and the fade
+// of sub-command 25; each picture it names is in the picture archive.
+TEST(DemoData, TheStoryShowsEveryTransitionAndScreenEffectAndItsPicturesExist) {
+    std::set<int> transitions, effects;
+    bool fade = false;
+    std::vector<std::string> pictures;
+    for (const std::vector<uint8_t>& r : GameRecords()) {
+        const int16_t number = r.size() >= 4 ? static_cast<int16_t>(r[2] | r[3] << 8) : -1;
+        if (r[1] == '~')
+            transitions.insert(number);
+        if (r[1] == '*')
+            effects.insert(number);
+        fade = fade || (r[1] == '.' && r.size() >= 3 && r[2] == 25);
+        if (r[1] == 'G' && r.size() > 9 && r[8] != 0)
+            pictures.emplace_back(reinterpret_cast<const char*>(r.data() + 8));
+    }
+    EXPECT_EQ(transitions, (std::set<int>{0,  1,  5,  7,  11, 13, 16, 17, 18, 19, 20, 22, 23, 24,
+                                          25, 26, 27, 29, 38, 40, 41, 42, 43, 60, 61, 62, 63}));
+    EXPECT_EQ(effects, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(fade);
+
+    TFakeMessages messages;
+    TArcLoad arc(messages);
+    ASSERT_TRUE(arc.OpenArchive(Demo("Pomu.BMX")));
+    for (const std::string& name : pictures)
+        EXPECT_TRUE(arc.OpenStream(name)) << SjisToUtf8(name);
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 // A player on the demo's system archive, which builds its menus.
