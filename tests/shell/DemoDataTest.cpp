@@ -12,6 +12,7 @@
 #include "resource/Dibunit.h"
 #include "scenario/Scnplay.h"
 #include "screen/Dibbox.h"
+#include "screen/GameLayouts.h"
 #include "screen/Tmenuman.h"
 #include "shell/DataFiles.h"
 #include "shell/GameNames.h"
@@ -67,7 +68,7 @@ TEST(DemoData, PicturesDecode) {
         {"Pomu.BMX", "SYS\\タイトル", 800, 600},
         {"Pomu.BMX", "BG\\空", 800, 600},
         {"Pomu.ARC", "DATA\\MainWin.bmp", 798, 138, 4},
-        {"Pomu.ARC", "DATA\\NameWin.bmp", 200, 40, 4},
+        {"Pomu.ARC", "DATA\\NameWin.bmp", 200, 32, 4},
         {"Pomu.ARC", "DATA\\N_SEL.BMP", 560, 46, 4},
         {"Pomu.ARC", "DATA\\F_SEL.BMP", 560, 46, 4},
         {"Pomu.BMX", "BG\\星空", 800, 900},
@@ -202,6 +203,41 @@ TEST(DemoData, TheStoryShowsEveryTransitionAndScreenEffectAndItsPicturesExist) {
     for (const std::string& name : pictures)
         EXPECT_TRUE(arc.OpenStream(name)) << SjisToUtf8(name);
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// The typewriter breaks no line: each text record is one row of its
+// layout, and its double-byte characters must fit the layout's columns.
+TEST(DemoData, EveryLineFitsTheColumnsOfItsLayout) {
+    auto columnsOf = [](const std::string& layout) {
+        for (const TGameLayoutRow& row : kGameLayoutRows)
+            if (layout == row.Name)
+                return row.Columns;
+        return 0;
+    };
+    std::string layout = GameLayoutName::kEvent;
+    int lines = 0;
+    for (const std::vector<uint8_t>& r : GameRecords()) {
+        std::string text(r.begin() + 2, r.end());
+        text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
+        if (r[1] == 'L' && !text.empty() && text[0] != '-')
+            layout = text;
+        if (r[1] != 0x09)
+            continue;
+        ++lines;
+        int characters = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const auto byte = static_cast<uint8_t>(text[i]);
+            if ((byte >= 0x81 && byte <= 0x9f) || byte >= 0xe0) {
+                ++characters;
+                ++i;
+            } else if (byte == '/') {
+                ++i; // a marker and its letter
+            }
+        }
+        EXPECT_LE(characters, columnsOf(layout))
+            << SjisToUtf8(text) << " in " << SjisToUtf8(layout);
+    }
+    EXPECT_GT(lines, 60);
 }
 
 // A player on the demo's system archive, which builds its menus.

@@ -68,8 +68,10 @@ TPicture DrawPlate(int32_t width, int32_t height, TColor face, TColor rim) {
     c.Frame(0, 0, width, height, 2, rim);
     return c.Picture();
 }
+// The speaker's plate stands at (23, 427) and ends above the message window
+// at 460: the game takes the plate away by putting the scene back under it.
 TPicture DrawNamePlate() {
-    return DrawPlate(200, 40, {30, 40, 90}, {200, 210, 240});
+    return DrawPlate(200, 32, {30, 40, 90}, {200, 210, 240});
 }
 TPicture DrawChoice() {
     return DrawPlate(560, 46, {40, 30, 80}, {180, 180, 220});

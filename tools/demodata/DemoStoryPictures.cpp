@@ -270,18 +270,35 @@ void Firework(TCanvas& c, int32_t cx, int32_t cy, int32_t r, TColor color) {
         }
 }
 
+// The festival's bamboo, centred at x, with wishes hung on its branches.
+void Bamboo(TCanvas& c, int32_t x) {
+    c.Box(x - 6, 20, 14, 580, {60, 120, 50});
+    for (int i = 0; i < 7; ++i) {
+        const int32_t y = 60 + i * 60, w = 120 + i * 20;
+        c.Box(x - w / 2, y, w, 6, {70, 140, 60});
+        const TColor paper[] = {{230, 60, 70}, {60, 110, 230}, {250, 220, 80}, {120, 200, 120}};
+        c.Box(x - w / 2 + 10, y + 6, 16, 50, paper[i % 4]);
+        c.Box(x + w / 2 - 26, y + 6, 16, 50, paper[(i + 1) % 4]);
+    }
+}
+
+// The bamboo at the back of the classroom, where the wish papers wait.
+TPicture DrawBambooInClass() {
+    TCanvas c(kW, kH);
+    c.VerticalGradient({246, 236, 214}, {226, 212, 186});
+    c.Box(0, 470, kW, 130, {180, 130, 80});
+    c.Box(60, 60, 180, 120, {200, 170, 120}); // a notice board
+    c.Frame(60, 60, 180, 120, 5, {130, 90, 50});
+    Bamboo(c, 400);
+    c.Box(230, 360, 340, 20, {200, 160, 110}); // the desk the papers lie on
+    return c.Picture();
+}
+
 // The bamboo with the wishes hung on it, and both heroines at sunset.
 TPicture DrawTanabata() {
     TCanvas c(kW, kH);
     DrawSunsetScene(c);
-    c.Box(390, 20, 14, 580, {60, 120, 50});
-    for (int i = 0; i < 7; ++i) {
-        const int32_t y = 60 + i * 60, w = 120 + i * 20;
-        c.Box(396 - w / 2, y, w, 6, {70, 140, 60});
-        const TColor paper[] = {{230, 60, 70}, {60, 110, 230}, {250, 220, 80}, {120, 200, 120}};
-        c.Box(396 - w / 2 + 10, y + 6, 16, 50, paper[i % 4]);
-        c.Box(396 + w / 2 - 26, y + 6, 16, 50, paper[(i + 1) % 4]);
-    }
+    Bamboo(c, 396);
     DrawFigure(c, 220, 150, 62, kKotone);
     DrawFigure(c, 580, 154, 60, kMio);
     return c.Picture();
@@ -379,6 +396,7 @@ const TStoryPicture kStoryPictures[] = {
     {"BG\\丘", TStore::Jpeg, DrawNightHill},
     {"BG\\星空", TStore::Jpeg, DrawStarrySky},
     {"BG\\夜祭り", TStore::Jpeg, DrawFestival},
+    {"BG\\笹", TStore::Jpeg, DrawBambooInClass},
     {"CH\\ことね", TStore::Packed, DrawKotone},
     {"CH\\みお", TStore::Packed, DrawMio},
     {"FACE\\ことね", TStore::Packed, DrawKotoneFace},
