@@ -11,12 +11,11 @@
 #include "scenario/Scnplay.h"
 #include "screen/Dibbox.h"
 #include "screen/Tmenuman.h"
-#include "shell/GameNames.h"
 #include "shell/Main.h"
-#include "support/TestSupport.h"
 #include "tools/runner/InputList.h"
 
 #include <algorithm>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +41,12 @@ constexpr TPoint2 kKotoneRoute{400, 223};
 constexpr TPoint2 kMioRoute{400, 293};
 // Where a click only goes on: no button, link word or bar lies there.
 constexpr TPoint2 kGoOn{400, 300};
+
+// The title's sub-state while its menu waits; the player's states of a
+// choice held and of a page waiting for its click.
+constexpr int32_t kTitleMenuWaits = 3;
+constexpr int32_t kChoiceWait = 10;
+constexpr int32_t kPageWait = 12;
 
 // One game from the title: the title button and the choices in order.
 struct TPlay {
@@ -80,7 +85,8 @@ public:
         TMainForm* form = run.Form();
         if (!form || done_)
             return;
-        if (form->ScreenState() == kScreenTitle && form->SubState() == 3 && form->TitleMenu()) {
+        if (form->ScreenState() == kScreenTitle && form->SubState() == kTitleMenuWaits &&
+            form->TitleMenu()) {
             AtTitle(run, *form, frame);
             return;
         }
@@ -90,7 +96,7 @@ public:
         entered_ = entered_ || playing_;
         if (frame - lastClick_ < kClickEvery)
             return;
-        if (player->State == 10) {
+        if (player->State == kChoiceWait) {
             if (!inChoice_ && player->Menus.ScriptMenu)
                 LookAtTheMenu(*form);
             inChoice_ = true;
@@ -110,6 +116,7 @@ public:
     }
 
     bool Done() const { return done_; }
+    const char* Playing() const { return game_ < std::size(kPlays) ? kPlays[game_].name : "-"; }
     int DoneFrame() const { return doneFrame_; }
     const std::vector<TTitleVisit>& TitleVisits() const { return titleVisits_; }
     std::vector<size_t> ChoicesMade() const { return choicesMade_; }
@@ -155,7 +162,7 @@ private:
     // A page of the game's framed window waiting for its click shows the
     // window's rim at the window's top left.
     void LookAtThePage(TMainForm& form, TScnPlay& player) {
-        if (player.State != 12 || !player.WindowShown || player.NovelMode)
+        if (player.State != kPageWait || !player.WindowShown || player.NovelMode)
             return;
         ++framedPages_;
         framedPagesWithFrame_ += ShowsColour(form, 2, 461, {200, 210, 240});
@@ -223,7 +230,9 @@ TEST(DemoStory, BothRoutesEndAtTheTitleAndThenTheGrandEndingOpens) {
     TLogCapture log("all");
     const TGameResult r = RunGame(o);
     ASSERT_TRUE(r.Ok) << r.Error;
-    ASSERT_TRUE(driver.Done()) << "stopped at frame " << r.LastFrame << "\n"
+    EXPECT_EQ(r.ExitCode, 0) << "ended by the system's request after the last game";
+    ASSERT_TRUE(driver.Done()) << "stopped in " << driver.Playing() << " at frame " << r.LastFrame
+                               << "\n"
                                << testing::PrintToString(LinesOf(r.Lines, {"screen"}));
 
     std::vector<std::string> boxes;
@@ -262,8 +271,12 @@ TEST(DemoStory, BothRoutesEndAtTheTitleAndThenTheGrandEndingOpens) {
     const std::vector<std::string> screens = LinesOf(r.Lines, {"screen"});
     EXPECT_EQ(Containing(screens, "screen 20 ").size(), 2u) << "the in-game movie";
     EXPECT_EQ(Containing(screens, "screen 10 ").size(), 3u) << "the endings' movies";
-    const std::vector<std::string> saves = Containing(LinesOf(r.Lines, {"file"}), "Saves/POMU4");
-    EXPECT_GE(saves.size(), 4u) << "the four automatic slots";
+    std::set<std::string> slots;
+    for (const std::string& line : Containing(LinesOf(r.Lines, {"file"}), "Saves/POMU4"))
+        slots.insert(line.substr(line.find("Saves/")));
+    EXPECT_EQ(slots, (std::set<std::string>{"Saves/POMU45.Sav", "Saves/POMU46.Sav",
+                                            "Saves/POMU47.Sav", "Saves/POMU48.Sav"}))
+        << "the four automatic slots";
 
     // Music, effects and voices reached the sound library.
     const std::vector<std::string> sounds = LinesOf(r.Lines, {"sound"});

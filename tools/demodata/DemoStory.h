@@ -1,7 +1,7 @@
 // What the demo's story needs beyond the title and the menus, drawn and
-// played in code: its backgrounds, figures, faces, event pictures and the
-// transitions' rule, the parts bank (DemoStoryPictures.cpp); the script menu's bank, the
-// image buttons and the fireworks animation
+// played in code: its backgrounds, figures, faces, event pictures, the
+// transitions' rule and the parts bank (DemoStoryPictures.cpp); the script
+// menu's bank, the image buttons and the fireworks animation
 // (DemoStoryBanks.cpp); its music tracks, sound effects and voices
 // (DemoStorySounds.cpp). The scenes that use them are demo/scenario/story*.scn.
 #pragma once
