@@ -2,6 +2,7 @@
 // data-file check, the archives, pictures, name tables, the title's menu,
 // the music file, the voices that the scripts' voice records point at and
 // the movies; and the demo run whole, headless.
+#include "DemoCopy.h"
 #include "GameFixture.h"
 
 #include "platform/MovieAudio.h"
@@ -11,6 +12,7 @@
 #include "resource/Dibunit.h"
 #include "scenario/Scnplay.h"
 #include "screen/Dibbox.h"
+#include "screen/GameLayouts.h"
 #include "screen/Tmenuman.h"
 #include "shell/DataFiles.h"
 #include "shell/GameNames.h"
@@ -23,13 +25,13 @@
 #include "tools/runner/InputList.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <set>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const std::string kDemo = POMU_DEMO_DIR;
+const std::string& kDemo = kDemoFolder;
 
 std::string Demo(std::string_view name) {
     return kDemo + "/" + std::string(name);
@@ -57,13 +59,28 @@ struct TPictureEntry {
     const char* archive;
     const char* entry; // UTF-8
     int32_t width, height;
+    int32_t bytesPerPixel = 3;
 };
 
+// Window images, figures and faces are drawn with their alpha: a picture
+// without one would not be drawn at all.
 TEST(DemoData, PicturesDecode) {
     const TPictureEntry pictures[] = {
         {"Pomu.BMX", "SYS\\タイトル", 800, 600},
         {"Pomu.BMX", "BG\\空", 800, 600},
-        {"Pomu.ARC", "DATA\\MainWin.bmp", 798, 138},
+        {"Pomu.ARC", "DATA\\MainWin.bmp", 798, 138, 4},
+        {"Pomu.ARC", "DATA\\NameWin.bmp", 200, 32, 4},
+        {"Pomu.ARC", "DATA\\N_SEL.BMP", 560, 46, 4},
+        {"Pomu.ARC", "DATA\\F_SEL.BMP", 560, 46, 4},
+        {"Pomu.BMX", "BG\\星空", 800, 900},
+        {"Pomu.BMX", "CH\\ことね", 260, 480, 4},
+        {"Pomu.BMX", "CH\\みお", 260, 480, 4},
+        {"Pomu.BMX", "FACE\\ことね", 120, 120, 4},
+        {"Pomu.BMX", "EV\\CG-TANABATA01a", 800, 600},
+        {"Pomu.BMX", "EV\\CG-KOTONE01a", 800, 600},
+        {"Pomu.BMX", "EV\\CG-MIO01a", 800, 600},
+        {"Pomu.BMX", "EV\\CG-ALL01a", 800, 600},
+        {"Pomu.BMX", "EFF\\rule", 800, 600},
     };
     TFakeMessages messages;
     for (const TPictureEntry& p : pictures) {
@@ -76,6 +93,7 @@ TEST(DemoData, PicturesDecode) {
         ASSERT_TRUE(unit.LoadFromStream(*entry));
         EXPECT_EQ(unit.Width, p.width);
         EXPECT_EQ(unit.Height, p.height);
+        EXPECT_EQ(unit.BytesPerPixel, p.bytesPerPixel);
     }
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -107,6 +125,7 @@ TEST(DemoData, TheTitleScenarioAndTheNameTablesLoad) {
                                       GameName::kAllClearEnding};
     names.insert(names.end(), GameName::kGrandEndingKeys.begin(), GameName::kGrandEndingKeys.end());
     names.push_back(std::string(GameName::kHeroineEndings[0]));
+    names.push_back(std::string(GameName::kHeroineEndings[1]));
     for (const std::string& name : names)
         EXPECT_GE(player.FindScenario(name), 0) << SjisToUtf8(name);
     player.LoadVariableNames();
@@ -115,17 +134,32 @@ TEST(DemoData, TheTitleScenarioAndTheNameTablesLoad) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST(DemoData, EveryVoiceRecordPointsAtAVoiceOfThePack) {
+// The records of every scenario of the game and the story, one after the
+// other.
+std::vector<std::vector<uint8_t>> GameRecords() {
     TFakeMessages messages;
     TArcLoad arc(messages);
-    ASSERT_TRUE(arc.OpenArchive(Demo("Pomu.SCB")));
-    std::optional<TReadStream> entry = arc.OpenStream(Sjis("タイトル"));
-    ASSERT_TRUE(entry);
-    std::vector<uint8_t> script(static_cast<size_t>(entry->Size()));
-    ASSERT_EQ(entry->Read(script.data(), script.size()), script.size());
+    std::vector<std::vector<uint8_t>> records;
+    EXPECT_TRUE(arc.OpenArchive(Demo("Pomu.SCB")));
+    for (const char* name : {"タイトル", "スタート", "第二話", "＋回想４", "第三話", "ことねルート",
+                             "＋回想５", "エンディング１", "みおルート", "＋回想６",
+                             "エンディング２", "グランドエンディング", "オールクリア"}) {
+        std::optional<TReadStream> entry = arc.OpenStream(Sjis(name));
+        EXPECT_TRUE(entry) << name;
+        if (!entry)
+            continue;
+        std::vector<uint8_t> script(static_cast<size_t>(entry->Size()));
+        EXPECT_EQ(entry->Read(script.data(), script.size()), script.size()) << name;
+        for (std::vector<uint8_t>& r : Records(script))
+            records.push_back(std::move(r));
+    }
+    EXPECT_TRUE(messages.shown.empty());
+    return records;
+}
 
+TEST(DemoData, EveryVoiceRecordPointsAtAVoiceOfThePack) {
     int voices = 0;
-    for (const std::vector<uint8_t>& r : Records(script)) {
+    for (const std::vector<uint8_t>& r : GameRecords()) {
         if (r[1] != '#')
             continue;
         ++voices;
@@ -139,7 +173,72 @@ TEST(DemoData, EveryVoiceRecordPointsAtAVoiceOfThePack) {
         ASSERT_TRUE(blob);
         EXPECT_TRUE(OpenSoundDecoder(blob, Demo("Pomu.VPK"), "voice"));
     }
-    EXPECT_GT(voices, 0);
+    EXPECT_GT(voices, 20);
+}
+
+// The story shows every transition that has a routine of its own, the
+// cross-fade of the numbers without one, every screen effect and the fade
+// of sub-command 25; each picture it names is in the picture archive.
+TEST(DemoData, TheStoryShowsEveryTransitionAndScreenEffectAndItsPicturesExist) {
+    std::set<int> transitions, effects;
+    bool fade = false;
+    std::vector<std::string> pictures;
+    for (const std::vector<uint8_t>& r : GameRecords()) {
+        const int16_t number = r.size() >= 4 ? static_cast<int16_t>(r[2] | r[3] << 8) : -1;
+        if (r[1] == '~')
+            transitions.insert(number);
+        if (r[1] == '*')
+            effects.insert(number);
+        fade = fade || (r[1] == '.' && r.size() >= 3 && r[2] == 25);
+        if (r[1] == 'G' && r.size() > 9 && r[8] != 0)
+            pictures.emplace_back(reinterpret_cast<const char*>(r.data() + 8));
+    }
+    EXPECT_EQ(transitions, (std::set<int>{0,  1,  5,  7,  11, 13, 16, 17, 18, 19, 20, 22, 23, 24,
+                                          25, 26, 27, 29, 38, 40, 41, 42, 43, 60, 61, 62, 63}));
+    EXPECT_EQ(effects, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(fade);
+
+    TFakeMessages messages;
+    TArcLoad arc(messages);
+    ASSERT_TRUE(arc.OpenArchive(Demo("Pomu.BMX")));
+    for (const std::string& name : pictures)
+        EXPECT_TRUE(arc.OpenStream(name)) << SjisToUtf8(name);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// The typewriter breaks no line: each text record is one row of its
+// layout, and its double-byte characters must fit the layout's columns.
+TEST(DemoData, EveryLineFitsTheColumnsOfItsLayout) {
+    auto columnsOf = [](const std::string& layout) {
+        for (const TGameLayoutRow& row : kGameLayoutRows)
+            if (layout == row.Name)
+                return row.Columns;
+        return 0;
+    };
+    std::string layout = GameLayoutName::kEvent;
+    int lines = 0;
+    for (const std::vector<uint8_t>& r : GameRecords()) {
+        std::string text(r.begin() + 2, r.end());
+        text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
+        if (r[1] == 'L' && !text.empty() && text[0] != '-')
+            layout = text;
+        if (r[1] != 0x09)
+            continue;
+        ++lines;
+        int characters = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const auto byte = static_cast<uint8_t>(text[i]);
+            if ((byte >= 0x81 && byte <= 0x9f) || byte >= 0xe0) {
+                ++characters;
+                ++i;
+            } else if (byte == '/') {
+                ++i; // a marker and its letter
+            }
+        }
+        EXPECT_LE(characters, columnsOf(layout))
+            << SjisToUtf8(text) << " in " << SjisToUtf8(layout);
+    }
+    EXPECT_GT(lines, 60);
 }
 
 // A player on the demo's system archive, which builds its menus.
@@ -239,8 +338,8 @@ TEST(DemoData, TheSaveScreensFrameHasItsPageButtonsAndEachPageFourSlots) {
 // The demo as the run command starts it, on a copy: the opening movie, the
 // title menu, and the start button's game, which sets the date and saves.
 TEST(DemoData, TheGameStartsFromTheTitleSetsTheDateAndSavesAutomatically) {
-    TTempDir root;
-    TGameOptions o = DemoCopyOptions(root, 200);
+    TDemoCopy demo;
+    TGameOptions o = demo.Options(200);
     std::string input = "100:move 600 360; 101:click 600 360";
     for (int frame = 120; frame <= 200; frame += 20)
         input += "; " + std::to_string(frame) + ":click 400 300";
@@ -259,21 +358,26 @@ TEST(DemoData, TheGameStartsFromTheTitleSetsTheDateAndSavesAutomatically) {
         << "the opening movie";
     EXPECT_NE(std::find(screens.begin(), screens.end(), "101 screen 6 3"), screens.end())
         << testing::PrintToString(screens);
-    EXPECT_EQ(day, 1);
-    EXPECT_EQ(weekday, 3);
+    EXPECT_EQ(day, 5);
+    EXPECT_EQ(weekday, 5);
     const std::vector<std::string> files = LinesOf(r.Lines, {"file"});
     ASSERT_EQ(files.size(), 1u) << testing::PrintToString(files);
     EXPECT_NE(files[0].find("file Saves/POMU45.Sav"), std::string::npos);
 }
 
-TEST(DemoData, TheTitleMusicDecodes) {
+// The title's track and the story's four.
+TEST(DemoData, TheMusicDecodes) {
     TMzsFile music;
     ASSERT_TRUE(music.Load(Demo("Pomu.MZS")));
-    const TMzsTrack* track = music.Find(1);
-    ASSERT_NE(track, nullptr);
-    TBlob blob = ReadFileRange(Demo("Pomu.MZS"), "track 1", track->offset, track->size);
-    ASSERT_TRUE(blob);
-    EXPECT_TRUE(OpenSoundDecoder(blob, Demo("Pomu.MZS"), "track 1"));
+    for (int32_t number : {1, 20, 21, 22, 23}) {
+        SCOPED_TRACE(number);
+        const TMzsTrack* track = music.Find(number);
+        ASSERT_NE(track, nullptr);
+        const std::string what = "track " + std::to_string(number);
+        TBlob blob = ReadFileRange(Demo("Pomu.MZS"), what, track->offset, track->size);
+        ASSERT_TRUE(blob);
+        EXPECT_TRUE(OpenSoundDecoder(blob, Demo("Pomu.MZS"), what));
+    }
 }
 
 } // namespace

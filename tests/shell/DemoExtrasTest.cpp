@@ -3,6 +3,7 @@
 // pictures the picture archive holds, every scene has its scenario and its
 // mark, the music file holds tracks 1 to 19, and a replayed scene shows its
 // event picture.
+#include "DemoCopy.h"
 #include "GameFixture.h"
 
 #include "platform/ShiftJis.h"
@@ -18,13 +19,11 @@
 
 namespace {
 
-const std::string kDemo = POMU_DEMO_DIR;
-
 // Runs the demo until its title menu waits, then `look` once.
-TGameResult AtTheDemosTitle(TTempDir& root, const std::function<void(TMainForm&)>& look,
+TGameResult AtTheDemosTitle(const TDemoCopy& demo, const std::function<void(TMainForm&)>& look,
                             int extraFrames = 0,
                             const std::function<void(TMainForm&)>& later = nullptr) {
-    TGameOptions o = DemoCopyOptions(root, 120);
+    TGameOptions o = demo.Options(120);
     int lookedAt = -1;
     o.OnFrame = [&](TGameRunner& run, int frame) {
         TMainForm& form = *run.Form();
@@ -48,12 +47,12 @@ std::vector<std::string> ItemNames(const TMenuMan& menu) {
 }
 
 TEST(DemoExtras, EveryRoomOpensAndEveryGalleryEntryNamesPicturesOfTheArchive) {
-    TTempDir root;
+    TDemoCopy demo;
     int optionItems = 0, musicItems = 0, musicParts = 0;
     std::vector<std::string> scenes, missingScenarios, entries, missingPictures;
     std::vector<bool> sceneEnabled;
     std::vector<int32_t> pages;
-    const TGameResult r = AtTheDemosTitle(root, [&](TMainForm& form) {
+    const TGameResult r = AtTheDemosTitle(demo, [&](TMainForm& form) {
         TScnPlay& p = *form.Player();
         ASSERT_TRUE(form.OpenExtras(0));
         optionItems = form.ExtrasMenu()->GetItemCount();
@@ -112,11 +111,11 @@ TEST(DemoExtras, EveryRoomOpensAndEveryGalleryEntryNamesPicturesOfTheArchive) {
 }
 
 TEST(DemoExtras, AReplayedSceneShowsItsEventPictureWhichOpensItsGalleryEntry) {
-    TTempDir root;
+    TDemoCopy demo;
     int32_t replaying = 0, back = 0;
     bool entryOpen = false;
     const TGameResult r = AtTheDemosTitle(
-        root,
+        demo,
         [&](TMainForm& form) {
             TScnPlay& p = *form.Player();
             const std::string mark = Utf8ToSjis("＋回想４");
@@ -144,7 +143,7 @@ TEST(DemoExtras, AReplayedSceneShowsItsEventPictureWhichOpensItsGalleryEntry) {
 
 TEST(DemoExtras, TheMusicFileHoldsTheNineteenTracksOfTheMusicRoom) {
     TMzsFile music;
-    ASSERT_TRUE(music.Load(kDemo + "/Pomu.MZS"));
+    ASSERT_TRUE(music.Load(kDemoFolder + "/Pomu.MZS"));
     for (int32_t track = 1; track <= ExtrasName::kTracks; ++track)
         EXPECT_NE(music.Find(track), nullptr) << track;
 }

@@ -170,17 +170,6 @@ TGameOptions TGameFixture::Options(int frames) const {
     return o;
 }
 
-TGameOptions DemoCopyOptions(const TTempDir& root, int frames) {
-    const std::string data = root.file("demo");
-    std::filesystem::copy(POMU_DEMO_DIR, data, std::filesystem::copy_options::recursive);
-    TGameOptions o;
-    o.DataFolder = data;
-    o.Frames = frames;
-    o.SettingsFile = root.file("registry.ini");
-    o.LockFile = root.file("game.lock");
-    return o;
-}
-
 TGameResult RunToThePage(TGameFixture& game, const std::function<void(TMainForm&)>& look,
                          const std::string& input, int frames,
                          const std::function<void(TMainForm&, int)>& later) {

@@ -69,9 +69,6 @@ public:
     TTempDir root{"pomu-game-test"};
 };
 
-// The options of a run on a copy of the demo data the build made, in the
-// folder "demo" of the root.
-TGameOptions DemoCopyOptions(const TTempDir& root, int frames);
 // kGameWindowScenario's game started in frame 2, as the title's start item
 // starts it, waits at its page from kGamePageFrame: `look` sees the window
 // then (after checking that it waits there), `later` at every later frame.

@@ -19,7 +19,8 @@ namespace {
 // How long a starting server may take to name its display.
 constexpr int kStartTimeoutMs = 15000;
 
-pid_t Spawn(const std::vector<std::string>& args, int keepFd, std::string& problem) {
+pid_t Spawn(const std::vector<std::string>& args, int keepFd, std::string& problem,
+            char** env = environ) {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -31,7 +32,7 @@ pid_t Spawn(const std::vector<std::string>& args, int keepFd, std::string& probl
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     (void)keepFd; // inherited: it is opened without close-on-exec
     pid_t pid = -1;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         problem = args[0] + " cannot be started: " + std::strerror(rc);
@@ -139,6 +140,26 @@ bool TXvfb::Screenshot(TShot& shot) {
         problem_ = "import could not take a screenshot of " + display_;
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+    return ok;
+}
+
+bool TXvfb::Run(const std::vector<std::string>& args) {
+    if (pid_ <= 0 || args.empty())
+        return false;
+    std::vector<std::string> env = {"DISPLAY=" + display_};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0)
+            env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = Spawn(args, -1, problem_, envp.data());
+    int status = 0;
+    const bool ok =
+        pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!ok && pid > 0)
+        problem_ = args[0] + " failed on " + display_;
     return ok;
 }
 

@@ -35,6 +35,9 @@ public:
         const uint8_t* At(int x, int y) const { return &Rgb[(size_t(y) * Width + x) * 3]; }
     };
     bool Screenshot(TShot& shot);
+    // Runs a program of the X tools on this server (xdotool to move, click
+    // and type) and waits for it; false with Problem() set when it fails.
+    bool Run(const std::vector<std::string>& args);
 
 private:
     pid_t pid_ = -1;

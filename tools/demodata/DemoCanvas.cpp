@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-TCanvas::TCanvas(int32_t width, int32_t height) {
+TCanvas::TCanvas(int32_t width, int32_t height, int bits) {
     picture_.Width = width;
     picture_.Height = height;
-    picture_.Bits = 24;
+    picture_.Bits = bits == 32 ? 32 : 24;
     picture_.Pixels.assign(static_cast<size_t>(picture_.Stride()) * height, 0);
 }
 
@@ -13,6 +13,21 @@ void TCanvas::Dot(int32_t x, int32_t y, TColor c, uint8_t alpha) {
     if (x < 0 || y < 0 || x >= picture_.Width || y >= picture_.Height)
         return;
     uint8_t* px = picture_.Pixel(x, y);
+    if (picture_.Bits == 32) {
+        // Over what is already there: the colour weighted by coverage.
+        const int under = px[3] * (255 - alpha) / 255;
+        const int cover = alpha + under;
+        if (cover == 0)
+            return;
+        auto over = [&](uint8_t below, uint8_t above) {
+            return static_cast<uint8_t>((below * under + above * alpha + cover / 2) / cover);
+        };
+        px[0] = over(px[0], c.b);
+        px[1] = over(px[1], c.g);
+        px[2] = over(px[2], c.r);
+        px[3] = static_cast<uint8_t>(cover);
+        return;
+    }
     auto mix = [alpha](uint8_t under, uint8_t over) {
         return static_cast<uint8_t>((under * (255 - alpha) + over * alpha + 127) / 255);
     };
@@ -33,10 +48,11 @@ void TCanvas::VerticalGradient(TColor top, TColor bottom) {
     }
 }
 
-void TCanvas::Box(int32_t x, int32_t y, int32_t width, int32_t height, TColor color) {
+void TCanvas::Box(int32_t x, int32_t y, int32_t width, int32_t height, TColor color,
+                  uint8_t alpha) {
     for (int32_t j = std::max(y, 0); j < std::min(y + height, picture_.Height); ++j)
         for (int32_t i = std::max(x, 0); i < std::min(x + width, picture_.Width); ++i)
-            Dot(i, j, color);
+            Dot(i, j, color, alpha);
 }
 
 void TCanvas::Frame(int32_t x, int32_t y, int32_t width, int32_t height, int32_t thickness,

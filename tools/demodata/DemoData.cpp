@@ -6,6 +6,7 @@
 #include "tools/demodata/DemoPictures.h"
 #include "tools/demodata/DemoSaveMenus.h"
 #include "tools/demodata/DemoSounds.h"
+#include "tools/demodata/DemoStory.h"
 #include "tools/writers/ArcWriter.h"
 #include "tools/writers/MzsWriter.h"
 #include "tools/writers/ScnAssembler.h"
@@ -62,6 +63,7 @@ bool BuildDemoData(const std::string& sourceFolder, const std::string& outputFol
     auto target = [&](const char* name) { return (out / name).string(); };
 
     TVoicePack voices = BuildDemoVoices();
+    AddDemoStoryVoices(voices);
     TScnAssembler scripts;
     if (!AssembleScripts(fs::path(sourceFolder) / "scenario", voices, scripts, error))
         return false;
@@ -70,9 +72,14 @@ bool BuildDemoData(const std::string& sourceFolder, const std::string& outputFol
     AddDemoPictures(pictureArchive, systemArchive);
     AddDemoMenus(systemArchive);
     AddDemoSaveMenus(systemArchive);
+    AddDemoStoryPictures(pictureArchive);
+    AddDemoStoryParts(systemArchive);
+    AddDemoStoryBanks(systemArchive);
+    AddDemoStoryEffects(systemArchive);
     TMzsWriter music;
     AddDemoMusic(music);
     AddDemoExtras(pictureArchive, systemArchive, music);
+    AddDemoStoryMusic(music);
 
     std::string why;
     if (!scripts.WriteArchive(target("Pomu.SCB"), &why) ||

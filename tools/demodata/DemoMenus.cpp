@@ -74,11 +74,12 @@ std::vector<uint8_t> Plate(int32_t x, int32_t y, int32_t width, int32_t height, 
     return WriteBmp(picture);
 }
 
-// The date display left on the bar's row: the plate, the day as a strip as
+// The date display on the bar's row, left of its buttons and clear of the
+// speaker's plate at the window's top left: the plate, the day as a strip as
 // long as its number, the weekday as a square of its own colour, and a grey
 // plate for no date.
 void AddDateParts(TMbfWriter& bar) {
-    constexpr int32_t x = 20, y = 436;
+    constexpr int32_t x = 410, y = 436;
     bar.Add(Utf8ToSjis("P_ベース"), Plate(x, y, 150, 22, {40, 30, 70}));
     bar.Add(Utf8ToSjis("P_某月某日"), Plate(x, y, 150, 22, {90, 90, 90}));
     for (int day = 1; day <= 31; ++day)

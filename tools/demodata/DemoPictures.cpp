@@ -49,10 +49,12 @@ TPicture DrawSky() {
 }
 
 // The game's message window, which the built-in layout "イベント" puts at
-// (1, 460) with its text 36 pixels in and 46 down.
+// (1, 460) with its text 36 pixels in and 46 down. The game draws window
+// images with their alpha (a picture without one is not drawn at all), so
+// the window's face lets the scene show through.
 TPicture DrawMessageWindow() {
-    TCanvas c(798, 138);
-    c.Box(0, 0, 798, 138, {20, 30, 70});
+    TCanvas c(798, 138, 32);
+    c.Box(0, 0, 798, 138, {20, 30, 70}, 200);
     c.Frame(0, 0, 798, 138, 3, {200, 210, 240});
     c.Frame(6, 6, 786, 126, 1, {90, 110, 170});
     return c.Picture();
@@ -61,13 +63,15 @@ TPicture DrawMessageWindow() {
 // A frame of the given size and colours: the speaker's plate and the two
 // looks of a text choice.
 TPicture DrawPlate(int32_t width, int32_t height, TColor face, TColor rim) {
-    TCanvas c(width, height);
-    c.Box(0, 0, width, height, face);
+    TCanvas c(width, height, 32);
+    c.Box(0, 0, width, height, face, 220);
     c.Frame(0, 0, width, height, 2, rim);
     return c.Picture();
 }
+// The speaker's plate stands at (23, 427) and ends above the message window
+// at 460: the game takes the plate away by putting the scene back under it.
 TPicture DrawNamePlate() {
-    return DrawPlate(200, 40, {30, 40, 90}, {200, 210, 240});
+    return DrawPlate(200, 32, {30, 40, 90}, {200, 210, 240});
 }
 TPicture DrawChoice() {
     return DrawPlate(560, 46, {40, 30, 80}, {180, 180, 220});
