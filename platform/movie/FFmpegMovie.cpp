@@ -121,7 +121,9 @@ private:
     bool soundLost_ = false;
 
     // The frame Picture() gives: shown_ is its index, -1 before the first.
+    static constexpr int32_t kRowAlign = 64;
     std::vector<uint8_t> pixels_;
+    int32_t stride_ = 0;
     int32_t width_ = 0;
     int32_t height_ = 0;
     int64_t shown_ = -1;
@@ -411,9 +413,13 @@ void TOpenMovie::Show(const TQueued& q) {
         failed_ = true;
         return;
     }
-    pixels_.resize(static_cast<size_t>(f->width) * f->height * 4);
+    // The converter's vector code writes whole blocks of pixels, past the
+    // end of a row whose width is not a multiple of its block: every row
+    // gets room to a multiple of 64 bytes, and the last row as much again.
+    stride_ = (f->width * 4 + kRowAlign - 1) / kRowAlign * kRowAlign;
+    pixels_.resize(static_cast<size_t>(stride_) * f->height + kRowAlign);
     uint8_t* dst[4] = {pixels_.data(), nullptr, nullptr, nullptr};
-    int dstStride[4] = {f->width * 4, 0, 0, 0};
+    int dstStride[4] = {stride_, 0, 0, 0};
     sws_scale(sws_, f->data, f->linesize, 0, f->height, dst, dstStride);
     width_ = f->width;
     height_ = f->height;
@@ -452,7 +458,7 @@ TMovieStep TOpenMovie::Update() {
 TMoviePicture TOpenMovie::Picture() const {
     if (shown_ < 0)
         return {};
-    return {pixels_.data(), width_ * 4, width_, height_};
+    return {pixels_.data(), stride_, width_, height_};
 }
 
 } // namespace

@@ -122,7 +122,8 @@ TEST_F(MovieStreamTest, RawVideoIsTimedAtItsOwnFrameRate) {
         if (frame >= 0) {
             EXPECT_EQ(s.Picture().Width, 50);
             EXPECT_EQ(s.Picture().Height, 30);
-            EXPECT_EQ(s.Picture().Stride, 200);
+            // 200 bytes of pixels a row, with room to 64 for the converter.
+            EXPECT_EQ(s.Picture().Stride, 256);
             ExpectColour(s.Picture(), MovieFrameColour(static_cast<int32_t>(frame)));
         }
     }
