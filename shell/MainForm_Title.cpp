@@ -126,11 +126,13 @@ void TMainForm::OnTitleMenu(int item) {
         screen_.DialogPurpose = kPurposeExit;
         OpenDialog(GameName::kExitDialogBank, true);
         break;
-    case kItemLoad:
     case kItemConfig:
+        OpenConfig();
+        break;
+    case kItemLoad:
     case kItemExtras:
-        // The save/load screen, the config screen and the extras open from
-        // here once they exist.
+        // The save/load screen and the extras open from here once they
+        // exist.
         break;
     default:
         break;

@@ -2,6 +2,7 @@
 // data-file check, the archives, pictures, name tables, the title's menu,
 // the music file, the voices that the scripts' voice records point at and
 // the movies; and the demo run whole, headless.
+#include "ConfigBank.h"
 #include "GameFixture.h"
 
 #include "platform/MovieAudio.h"
@@ -205,6 +206,18 @@ TEST(DemoData, TheGamesMenusHaveTheirButtonsAndTheBarItsDateParts) {
     for (const std::string& part : parts)
         EXPECT_NE(std::find(found.begin(), found.end(), part), found.end()) << SjisToUtf8(part);
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST(DemoData, TheConfigScreenHasEveryButtonItKnows) {
+    TDemoMenus demo;
+    ASSERT_TRUE(demo.opened);
+    std::unique_ptr<TMenuMan> menu = demo.player.CreateMenu(kConfigBankName);
+    ASSERT_NE(menu, nullptr);
+    for (const std::string& name : kConfigButtons)
+        EXPECT_GE(menu->FindItem(name), 0) << name;
+    EXPECT_EQ(menu->GetItemCount(), static_cast<int>(kConfigButtons.size()));
+    EXPECT_NE(menu->GetBaseImage(), nullptr);
+    EXPECT_TRUE(demo.messages.shown.empty());
 }
 
 // The demo as the run command starts it, on a copy: the opening movie, the

@@ -1,5 +1,7 @@
 #include "GameFixture.h"
 
+#include "ConfigBank.h"
+
 #include "shell/GameNames.h"
 #include "tools/writers/ArcWriter.h"
 #include "tools/writers/BmpWriter.h"
@@ -120,6 +122,8 @@ TGameFixture::TGameFixture(const std::string& scenarios, TParts parts) {
     }
     if (parts.Menus)
         system.Add(GameName::kTitleMenuBank, MenuBank(6, 100, 500, false));
+    if (parts.Config)
+        system.Add(kConfigBankName, ConfigMenuBank());
     if (parts.WaitMarks)
         system.Add("DATA\\cursor.bal", BuildBal(TAnmWriter().Build(), TDb0Writer().Build()));
     Check(system.Write(Data() + "/Pomu.ARC"), "Pomu.ARC");

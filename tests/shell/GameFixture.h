@@ -25,6 +25,7 @@ struct TGameDataParts {
     bool Menus = true;     // the system menu, the window bar, the scroll bar
     bool WaitMarks = true; // "data\cursor.bal"
     bool Dialogs = true;   // the exit and the back-to-the-title dialogs
+    bool Config = true;    // the config screen's bank (ConfigBank.h)
 };
 
 // The window bar's date parts in the fixture: blocks of 10 x 10 in a row at

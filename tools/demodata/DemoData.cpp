@@ -1,5 +1,6 @@
 #include "tools/demodata/DemoData.h"
 
+#include "tools/demodata/DemoConfigMenu.h"
 #include "tools/demodata/DemoMenus.h"
 #include "tools/demodata/DemoMovies.h"
 #include "tools/demodata/DemoPictures.h"
@@ -67,6 +68,7 @@ bool BuildDemoData(const std::string& sourceFolder, const std::string& outputFol
     TArcWriter pictureArchive, systemArchive;
     AddDemoPictures(pictureArchive, systemArchive);
     AddDemoMenus(systemArchive);
+    AddDemoConfigMenu(systemArchive);
     TMzsWriter music;
     AddDemoMusic(music);
 
