@@ -489,6 +489,41 @@ TEST(ConfigScreen, TheFaceButtonsStopAtTheEndsOfTheListAndMarkOnlyARealStep) {
     EXPECT_TRUE(afterStepBack.cachesEmpty);
 }
 
+// Both names begin "ＭＳ ": the first cell of the sample, drawn alone,
+// differs only when the face does.
+TEST(ConfigScreen, TheSampleShowsTheChosenFaceInItsOwnFace) {
+    TGameFixture game(kGame);
+    auto firstCell = [](TMainForm& form, bool draw) {
+        TDIBBox& box = *form.Box();
+        box.Fill(box.Screen.get(), 0, 0, 0);
+        if (draw)
+            form.DrawFontSample();
+        std::vector<uint8_t> cell;
+        for (int32_t y = 376; y < 404; ++y) {
+            const uint8_t* row = TDIBBox::PixelAddress(box.Screen.get(), 128, y);
+            cell.insert(cell.end(), row, row + 24 * 3);
+        }
+        return cell;
+    };
+    std::vector<uint8_t> gothic, mincho, blank;
+    TGameOptions o = game.Options(kPageFrame);
+    o.RealFonts = true;
+    o.OnFrame = [&](TGameRunner& run, int frame) {
+        if (frame != kPageFrame - 4)
+            return;
+        TMainForm& form = *run.Form();
+        form.OpenConfig();
+        blank = firstCell(form, false);
+        gothic = firstCell(form, true);
+        Press(form, "FONT_N");
+        mincho = firstCell(form, true);
+    };
+    const TGameResult r = RunGame(o);
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_NE(gothic, blank);
+    EXPECT_NE(mincho, gothic);
+}
+
 TEST(ConfigScreen, AFaceChangedAndClosedByARightClickReachesEveryLayout) {
     const std::string mincho = kMinchoFace;
     TGameFixture game(kGame);
