@@ -11,6 +11,7 @@
 //   MainForm_Title.cpp     the title screen
 //   MainForm_Menus.cpp     the window bar, the system menu and the dialogs
 //   MainForm_Extras.cpp    the extras
+//   MainForm_Config.cpp    the config screen
 #pragma once
 
 #include "platform/Events.h"
@@ -251,6 +252,21 @@ public:
     // The parameter window, which nothing in the game shows.
     TParaForm* ParaForm() const { return paraForm_.get(); }
 
+    // ---- Config screen (MainForm_Config.cpp)
+    // Opens over the screen now; without its bank nothing changes.
+    void OpenConfig();
+    // The config menu's click closure: a button by its name, or the right
+    // button's cancel.
+    void OnConfig(int item);
+    void OnConfigDraw();
+    // The chosen face's name in its own face.
+    void DrawFontSample();
+    // Applies the chosen face and gives back the screen it was opened from.
+    void CloseConfig();
+    TMenuMan* ConfigMenu() const { return configMenu_.get(); }
+    bool ConfigOpen() const { return game_.ConfigOpen; }
+    const std::string& ChosenFace() const { return text_.ChosenFace; }
+
     // ---- What tests and the headless runner read.
     int32_t ScreenState() const { return screen_.State; }
     int32_t SubState() const { return screen_.SubState; }
@@ -323,6 +339,7 @@ private:
         std::string Face;
         int FaceIndex = 0;
         std::string ChosenFace;
+        bool FaceStepped = false; // a font button was used since the config screen opened
     };
     // The game's state the window bar shows and the screens keep.
     struct TGameShell {
@@ -382,6 +399,17 @@ private:
     void LockGameMenus(bool lock);
     void ShowSysMenuBackground();
     void ShowBarAgain();
+    // The skip button: closed on unread text while skipping stops there.
+    void ApplyBarSkipRule(TMenuMan& bar);
+    // The config screen (MainForm_Config.cpp): the buttons of the settings
+    // now, and the buttons' rules by group; each says whether it took the
+    // name.
+    void ShowConfigSettings();
+    bool ApplyPlayerButton(const std::string& name);
+    bool StepFace(const std::string& name);
+    bool ApplySoundButton(const std::string& name);
+    bool ApplyDisplayButton(const std::string& name);
+    void ApplyChosenFace();
     // Frees what was built, in the order the end frees it.
     void FreeAll();
     // The extras (MainForm_Extras.cpp).

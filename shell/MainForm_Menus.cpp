@@ -104,14 +104,18 @@ void TMainForm::OnWindowBarDraw(TMenuMan* bar) {
         if (game_.Weekday >= 1 && game_.Weekday <= 7)
             bar->DrawPart(std::string(GameName::kWeekdayParts[game_.Weekday - 1]));
     }
+    ApplyBarSkipRule(*bar);
+}
+
+// Skipping that stops at unread text cannot start on an unread message.
+void TMainForm::ApplyBarSkipRule(TMenuMan& bar) {
     if (!player_)
         return;
-    // Skipping that stops at unread text cannot start on an unread message.
     if (!player_->MessageRead && player_->SkipReadOnly == 1) {
-        bar->SetItemEnabled(kBarSkip, false);
+        bar.SetItemEnabled(kBarSkip, false);
     } else {
-        bar->SetItemEnabled(kBarSkip, true);
-        bar->SetItemChecked(kBarSkip, player_->SkipOn != 0);
+        bar.SetItemEnabled(kBarSkip, true);
+        bar.SetItemChecked(kBarSkip, player_->SkipOn != 0);
     }
 }
 
@@ -175,8 +179,8 @@ void TMainForm::OnSysMenu(int item) {
         OpenSavePanel(item == kSysSave);
         break;
     case kSysConfig:
-        // The config screen opens here once it exists.
         CloseSysMenu(true);
+        OpenConfig();
         break;
     case kSysTitle:
         CloseSysMenu(true);

@@ -135,7 +135,7 @@ void TMainForm::OnTitleMenu(int item) {
         OpenSavePanel(false);
         break;
     case kItemConfig:
-        // The config screen opens from here once it exists.
+        OpenConfig();
         break;
     default:
         break;

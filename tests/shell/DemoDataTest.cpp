@@ -2,6 +2,7 @@
 // data-file check, the archives, pictures, name tables, the title's menu,
 // the music file, the voices that the scripts' voice records point at and
 // the movies; and the demo run whole, headless.
+#include "ConfigBank.h"
 #include "DemoCopy.h"
 #include "GameFixture.h"
 
@@ -332,6 +333,18 @@ TEST(DemoData, TheSaveScreensFrameHasItsPageButtonsAndEachPageFourSlots) {
             EXPECT_NE(slots->GetItemFocusImage(slot), nullptr);
         }
     }
+    EXPECT_TRUE(demo.messages.shown.empty());
+}
+
+TEST(DemoData, TheConfigScreenHasEveryButtonItKnows) {
+    TDemoMenus demo;
+    ASSERT_TRUE(demo.opened);
+    std::unique_ptr<TMenuMan> menu = demo.player.CreateMenu(kConfigBankName);
+    ASSERT_NE(menu, nullptr);
+    for (const std::string& name : kConfigButtons)
+        EXPECT_GE(menu->FindItem(name), 0) << name;
+    EXPECT_EQ(menu->GetItemCount(), static_cast<int>(kConfigButtons.size()));
+    EXPECT_NE(menu->GetBaseImage(), nullptr);
     EXPECT_TRUE(demo.messages.shown.empty());
 }
 

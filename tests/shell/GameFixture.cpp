@@ -1,5 +1,6 @@
 #include "GameFixture.h"
 
+#include "ConfigBank.h"
 #include "SaveBanks.h"
 
 #include "scenario/Scnplay.h"
@@ -126,6 +127,8 @@ TGameFixture::TGameFixture(const std::string& scenarios, TParts parts) {
     }
     if (parts.Menus)
         system.Add(GameName::kTitleMenuBank, MenuBank(6, 100, 500, false));
+    if (parts.Config)
+        system.Add(kConfigBankName, ConfigMenuBank());
     if (parts.WaitMarks)
         system.Add("DATA\\cursor.bal", BuildBal(TAnmWriter().Build(), TDb0Writer().Build()));
     for (const auto& [name, bytes] : parts.System)

@@ -34,6 +34,7 @@ struct TGameDataParts {
     TEntries Pictures = {};
     bool SaveFrame = true; // the save/load screen's frame bank
     int SavePages = 12;    // its page banks, from page 1
+    bool Config = true;    // the config screen's bank (ConfigBank.h)
 };
 
 // The window bar's date parts in the fixture: blocks of 10 x 10 in a row at

@@ -1,5 +1,6 @@
 #include "tools/demodata/DemoData.h"
 
+#include "tools/demodata/DemoConfigMenu.h"
 #include "tools/demodata/DemoExtras.h"
 #include "tools/demodata/DemoMenus.h"
 #include "tools/demodata/DemoMovies.h"
@@ -76,6 +77,7 @@ bool BuildDemoData(const std::string& sourceFolder, const std::string& outputFol
     AddDemoStoryParts(systemArchive);
     AddDemoStoryBanks(systemArchive);
     AddDemoStoryEffects(systemArchive);
+    AddDemoConfigMenu(systemArchive);
     TMzsWriter music;
     AddDemoMusic(music);
     AddDemoExtras(pictureArchive, systemArchive, music);
