@@ -104,8 +104,9 @@ TEST(DemoExtras, EveryRoomOpensAndEveryGalleryEntryNamesPicturesOfTheArchive) {
     EXPECT_EQ(sceneEnabled, (std::vector<bool>{false, false, false})) << "nothing seen yet";
     EXPECT_TRUE(missingScenarios.empty()) << testing::PrintToString(missingScenarios);
     EXPECT_EQ(pages, (std::vector<int32_t>{11, 21, 22, 31, 32, 33}));
-    // Every naming form is there.
-    for (const char* form : {"-01,a,b", "05,a", "CX05,a"})
+    // Every naming form is there, and the pictures the story shows.
+    for (const char* form : {"-01,a,b", "05,a", "CX05,a", "CG-TANABATA01,a", "CG-KOTONE01,a",
+                             "CG-MIO01,a", "CG-ALL01,a"})
         EXPECT_NE(std::find(entries.begin(), entries.end(), form), entries.end()) << form;
     EXPECT_TRUE(missingPictures.empty()) << testing::PrintToString(missingPictures);
 }

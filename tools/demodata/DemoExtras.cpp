@@ -128,11 +128,12 @@ struct TGalleryPage {
     std::vector<const char*> entries;
 };
 
+// The story's own event pictures are entries too, under their whole names.
 const TGalleryPage kGalleryPages[] = {
-    {"cgmode11.mbf", 1, 1, {"-01,a,b", "05,a", "CX05,a"}},
-    {"cgmode21.mbf", 2, 2, {"-02,a"}},
+    {"cgmode11.mbf", 1, 1, {"-01,a,b", "05,a", "CX05,a", "CG-TANABATA01,a", "CG-KOTONE01,a"}},
+    {"cgmode21.mbf", 2, 2, {"-02,a", "CG-MIO01,a"}},
     {"cgmode22.mbf", 2, 2, {"12,a,b"}},
-    {"cgmode31.mbf", 3, 3, {"CG-31,a"}},
+    {"cgmode31.mbf", 3, 3, {"CG-31,a", "CG-ALL01,a"}},
     {"cgmode32.mbf", 3, 3, {"32,a"}},
     {"cgmode33.mbf", 3, 3, {"CS33,a,b"}},
 };
