@@ -1,8 +1,8 @@
 // The demo toured headless through every screen, one step after another as a
 // player clicks them: the title, the game's pages, the window bar's text
-// history and quick save, the system menu's save into slot 1, the config
-// screen, back to the title, the load of slot 1 (the same
-// screen as saved), the extras' rooms and the exit through its dialog. At
+// history, quick save, skip and auto, the system menu's save into slot 1,
+// the config screen, back to the title, the load of slot 1 (the same screen
+// as saved), the extras' rooms and the exit through its dialog. At
 // every step: the screen state it settles in, the files it wrote, the sound
 // calls it made and what its screen shows.
 #include "DemoCopy.h"
@@ -38,6 +38,7 @@ struct TProbe {
 // What the tour keeps from one step for a later one.
 struct TTourMemory {
     std::vector<uint8_t> SavedScreen; // the game's screen when slot 1 was saved
+    int32_t HistoryLines = 0;         // lines the text history took
 };
 
 struct TStep {
@@ -54,6 +55,7 @@ struct TStep {
 
 // Where the demo's buttons lie.
 const char* const kGoOn = "click 400 300";
+const char* const kBarAuto = "click 600 447";
 const char* const kBarHistory = "click 688 447";
 const char* const kBarQuickSave = "click 732 447";
 const char* const kBarSystemMenu = "click 776 447";
@@ -150,6 +152,59 @@ const std::vector<TStep>& TourSteps() {
          std::nullopt,
          [](TMainForm& form, TTourMemory& memory) { memory.SavedScreen = ScreenOf(form); },
          30},
+        // Skipping unread text too since the config: a line wait that shows
+        // already stays until the click that ends it, and the skip runs on
+        // to the places' choice.
+        {"skip to the places",
+         "click 644 447; click 400 300",
+         kScreenGame,
+         {},
+         {},
+         std::nullopt,
+         [](TMainForm& form, TTourMemory&) {
+             EXPECT_NE(form.Player()->Menus.ScriptMenu, nullptr) << "skipped to the choice";
+         },
+         200},
+        {"the rooftop and the movie after it",
+         "click 400 188",
+         kScreenGameMovie,
+         {},
+         {},
+         std::nullopt,
+         nullptr,
+         30},
+        {"the next day",
+         "",
+         kScreenGame,
+         {},
+         {},
+         std::nullopt,
+         [](TMainForm& form, TTourMemory& memory) {
+             memory.HistoryLines = form.Player()->Backlog.WriteIndex();
+         },
+         200},
+        {"auto",
+         kBarAuto,
+         kScreenGame,
+         {},
+         {},
+         std::nullopt,
+         [](TMainForm& form, TTourMemory& memory) {
+             EXPECT_GT(form.Player()->Backlog.WriteIndex(), memory.HistoryLines)
+                 << "pages went on by themselves";
+         },
+         60},
+        {"auto off", kBarAuto, kScreenGame, {}, {}, std::nullopt, nullptr, 10},
+        {"the wish papers' choice",
+         "",
+         kScreenGame,
+         {},
+         {},
+         std::nullopt,
+         [](TMainForm& form, TTourMemory&) {
+             EXPECT_EQ(form.Player()->State, TScnPlay::kStateMenuWait);
+         },
+         90},
         {"the system menu for the title",
          kBarSystemMenu,
          kScreenGame,
