@@ -123,13 +123,7 @@ bool TMainForm::OnMessageWindowShow(bool shown) {
 void TMainForm::OnPlayerRefresh(TScnPlay& player) {
     if (player.Suspended || !InGameWindow(player) || !winBar_)
         return;
-    // Skipping that stops at unread text cannot start on an unread message.
-    if (!player.MessageRead && player.SkipReadOnly == 1) {
-        winBar_->SetItemEnabled(kSkipButton, false);
-    } else {
-        winBar_->SetItemEnabled(kSkipButton, true);
-        winBar_->SetItemChecked(kSkipButton, player.SkipOn != 0);
-    }
+    ApplyBarSkipRule(*winBar_);
     winBar_->SetItemChecked(kAutoButton, player.AutoMode != 0);
     winBar_->SetShow(player.WindowShown != 0);
     if (player.WindowShown) {
