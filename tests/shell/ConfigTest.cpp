@@ -30,31 +30,16 @@
 namespace {
 
 const char* const kGame = kGameWindowScenario;
-constexpr int kPageFrame = 10;
+constexpr int kPageFrame = kGamePageFrame;
 
 using TNames = std::set<std::string>;
 
-// The game starts in frame 2 and waits at its page of unread text from
-// kPageFrame, where `look` runs; `later` runs at every frame after it.
+// The game waits at its page of unread text from kPageFrame, where `look`
+// runs; `later` runs at every frame after it.
 TGameResult InTheGame(TGameFixture& game, const std::function<void(TGameRunner&)>& look,
                       const std::string& input = "", int frames = kPageFrame,
                       const std::function<void(TGameRunner&, int)>& later = nullptr) {
-    TGameOptions o = game.Options(frames);
-    EXPECT_TRUE(ParseInputList(input, o.Inputs, nullptr));
-    o.OnFrame = [&](TGameRunner& run, int frame) {
-        TMainForm& form = *run.Form();
-        if (frame == 2) {
-            form.StartFromTitle("game");
-            form.SetScreenState(kScreenGame);
-        }
-        if (frame == kPageFrame) {
-            ASSERT_EQ(form.Player()->State, TScnPlay::kStatePageWait);
-            look(run);
-        }
-        if (frame > kPageFrame && later)
-            later(run, frame);
-    };
-    return RunGame(o);
+    return RunToThePage(game, look, input, frames, later);
 }
 
 TNames Checked(const TMainForm& form) {

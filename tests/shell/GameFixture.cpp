@@ -173,9 +173,9 @@ TGameOptions TGameFixture::Options(int frames) const {
     return o;
 }
 
-TGameResult RunToThePage(TGameFixture& game, const std::function<void(TMainForm&)>& look,
+TGameResult RunToThePage(TGameFixture& game, const std::function<void(TGameRunner&)>& look,
                          const std::string& input, int frames,
-                         const std::function<void(TMainForm&, int)>& later) {
+                         const std::function<void(TGameRunner&, int)>& later) {
     TGameOptions o = game.Options(frames);
     if (!input.empty()) {
         EXPECT_TRUE(ParseInputList(input, o.Inputs, nullptr));
@@ -188,12 +188,22 @@ TGameResult RunToThePage(TGameFixture& game, const std::function<void(TMainForm&
         }
         if (frame == kGamePageFrame) {
             ASSERT_EQ(form.Player()->State, TScnPlay::kStatePageWait);
-            look(form);
+            look(run);
         }
         if (frame > kGamePageFrame && later)
-            later(form, frame);
+            later(run, frame);
     };
     return RunGame(o);
+}
+
+TGameResult RunToThePage(TGameFixture& game, const std::function<void(TMainForm&)>& look,
+                         const std::string& input, int frames,
+                         const std::function<void(TMainForm&, int)>& later) {
+    const std::function<void(TGameRunner&, int)> laterOnTheRun =
+        later ? [&](TGameRunner& run, int frame) { later(*run.Form(), frame); }
+              : std::function<void(TGameRunner&, int)>();
+    return RunToThePage(
+        game, [&](TGameRunner& run) { look(*run.Form()); }, input, frames, laterOnTheRun);
 }
 
 std::vector<std::string> LinesOf(const std::vector<std::string>& lines,

@@ -77,6 +77,10 @@ inline constexpr int kGamePageFrame = 10;
 TGameResult RunToThePage(TGameFixture& game, const std::function<void(TMainForm&)>& look,
                          const std::string& input = "", int frames = kGamePageFrame,
                          const std::function<void(TMainForm&, int)>& later = nullptr);
+// The same with the runner itself, for looks at its fakes too.
+TGameResult RunToThePage(TGameFixture& game, const std::function<void(TGameRunner&)>& look,
+                         const std::string& input = "", int frames = kGamePageFrame,
+                         const std::function<void(TGameRunner&, int)>& later = nullptr);
 
 // The lines of the kinds given ("screen", "exit" ...), in order.
 std::vector<std::string> LinesOf(const std::vector<std::string>& lines,
