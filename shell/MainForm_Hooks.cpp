@@ -9,7 +9,7 @@
 #include "screen/Tmenuman.h"
 #include "shell/GameNames.h"
 #include "shell/Main.h"
-#include "shell/ParaForm.h"
+#include "shell/Params.h"
 #include "shell/Save.h"
 #include "shell/SaveSlots.h"
 #include "sound/SoundTable.h"

@@ -14,7 +14,7 @@
 #include "screen/GameLayouts.h"
 #include "screen/Tmenuman.h"
 #include "shell/Main.h"
-#include "shell/ParaForm.h"
+#include "shell/Params.h"
 #include "shell/PlayerSetup.h"
 #include "shell/ProgramCursor.h"
 #include "shell/Save.h"

@@ -7,7 +7,7 @@
 #include "platform/ShiftJis.h"
 #include "scenario/Scnplay.h"
 #include "shell/Main.h"
-#include "shell/ParaForm.h"
+#include "shell/Params.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/ParaForm.h"
+#include "shell/Params.h"
 
 #include "scenario/Scnplay.h"
 
