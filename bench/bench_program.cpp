@@ -5,11 +5,10 @@
 // (its clock moves only by its own sleeps, so the frame's rest costs
 // nothing) with the installed fonts, as the game draws.
 #include "BenchTimes.h"
+#include "ProgramRig.h"
 
 #include "screen/Dibbox.h"
 #include "shell/Main.h"
-#include "tools/runner/FakeShell.h"
-#include "tools/writers/TempDir.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,35 +19,6 @@
 namespace {
 
 constexpr double kFrameUs = 33000.0;
-
-// Counts what the window shows: the first present ends the start-up.
-class TCountingWindow : public TPresentTarget {
-public:
-    void PutPixels(const uint8_t*, int32_t, int32_t, int32_t, int32_t, const TRect&) override {
-        ++presents;
-    }
-    int presents = 0;
-};
-
-struct TProgramRig {
-    TTempDir scratch{"pomu-bench"};
-    TFakeShell fakes;
-    TCountingWindow window;
-    TShellServices services =
-        fakes.Services(window, scratch.file("Pomu"), {POMU_DEMO_DIR}, scratch.file("registry.ini"),
-                       scratch.file("lock"), true);
-    std::unique_ptr<TProgram> program = std::make_unique<TProgram>(services);
-
-    // Starts and runs frames until one was presented, or at least the first
-    // frame and the title's first; false when the program could not start.
-    bool StartToFirstPresent() {
-        if (!program->Start())
-            return false;
-        for (int turn = 0; turn < 100 && (turn < 2 || window.presents == 0); ++turn)
-            program->RunOnce();
-        return true;
-    }
-};
 
 void ScreenManagerSetUp(benchmark::State& state) {
     for (auto _ : state) {
