@@ -18,36 +18,11 @@ public:
     int presents = 0;
 };
 
-// The program's services on the fakes, with the given clock instead of the
-// fake one when there is one.
-inline TShellServices WithClock(const TShellServices& s, TClock* clock) {
-    return TShellServices{
-        .Events = s.Events,
-        .Window = s.Window,
-        .MovieWindow = s.MovieWindow,
-        .Display = s.Display,
-        .Cursors = s.Cursors,
-        .Drives = s.Drives,
-        .Clock = clock ? *clock : s.Clock,
-        .Messages = s.Messages,
-        .Sound = s.Sound,
-        .Glyphs = s.Glyphs,
-        .WindowHandle = s.WindowHandle,
-        .ProgramFile = s.ProgramFile,
-        .Args = s.Args,
-        .SettingsFile = s.SettingsFile,
-        .InstanceLockFile = s.InstanceLockFile,
-        .ShowWindow = s.ShowWindow,
-    };
-}
-
 struct TProgramRig {
     // On the fakes' clock, or on the one given.
     explicit TProgramRig(TClock* clock = nullptr)
-        : services(
-              WithClock(fakes.Services(window, scratch.file("Pomu"), {POMU_DEMO_DIR},
-                                       scratch.file("registry.ini"), scratch.file("lock"), true),
-                        clock)),
+        : services(fakes.Services(window, scratch.file("Pomu"), {POMU_DEMO_DIR},
+                                  scratch.file("registry.ini"), scratch.file("lock"), true, clock)),
           program(std::make_unique<TProgram>(services)) {}
 
     TTempDir scratch{"pomu-bench"};

@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <sys/resource.h>
 
@@ -95,10 +94,6 @@ int main() {
         loop.RunFrame(frame);
         rig.program->Form()->FreeRetired();
         ++frames;
-        if (std::getenv("POMU_BENCH_TRACE") && frames % 100 == 0)
-            std::fprintf(stderr, "frame %ld screen %d player %d skip %d updates %ld\n", frames,
-                         form.ScreenState(), form.Player()->State, form.Player()->SkipOn,
-                         frame.updates);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -30,10 +30,11 @@ struct TFakeShell {
 
     // The program lies at programFile, is given args, reads the registry
     // from settingsFile and takes its guard at lockFile; drawn glyphs unless
-    // realFonts.
+    // realFonts; the fake clock unless another is given.
     TShellServices Services(TPresentTarget& window, const std::string& programFile,
                             std::vector<std::string> args, const std::string& settingsFile,
-                            const std::string& lockFile, bool realFonts = false) {
+                            const std::string& lockFile, bool realFonts = false,
+                            TClock* otherClock = nullptr) {
         return TShellServices{
             .Events = events,
             .Window = window,
@@ -41,7 +42,7 @@ struct TFakeShell {
             .Display = display,
             .Cursors = cursors,
             .Drives = drives,
-            .Clock = clock,
+            .Clock = otherClock ? *otherClock : clock,
             .Messages = messages,
             .Sound = &sound.Table(),
             .Glyphs = realFonts ? nullptr : &glyphs,
