@@ -48,7 +48,12 @@ void StartUp(benchmark::State& state) {
 void BackBufferMemcpy(benchmark::State& state) {
     std::vector<uint8_t> a(800 * 600 * 3, 7), b(a.size());
     for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), a.size());
+        // Both buffers escape, so the copy cannot be left out.
+        uint8_t* from = a.data();
+        uint8_t* to = b.data();
+        benchmark::DoNotOptimize(from);
+        benchmark::DoNotOptimize(to);
+        std::memcpy(to, from, a.size());
         benchmark::ClobberMemory();
     }
 }
@@ -92,7 +97,7 @@ int main(int argc, char** argv) {
         std::printf("%-30s %12.2f %14.2f %12s\n", "start-up to the first frame", start / 1000,
                     start / setUp, "300 ms");
     if (idle > 0 && copy > 0)
-        std::printf("%-30s %12.3f %14.2f %11.2f%% of 33 ms (aim 3%%)\n", "idle frame", idle / 1000,
+        std::printf("%-30s %12.5f %14.4f %11.4f%% of 33 ms (aim 3%%)\n", "idle frame", idle / 1000,
                     idle / copy, 100.0 * idle / kFrameUs);
     return 0;
 }
