@@ -45,11 +45,11 @@ constexpr TRect kSlotDate = {336, 24, 560, 56};
 const TStep kSteps[] = {
     {"the title", 110, "click", 660, 362},                 // start
     {"the first page", 200, "click", 400, 300},            // on
-    {"the second page", 290, "click", 776, 447},           // the bar's system menu button
+    {"the second page", 290, "click", 776, 475},           // the bar's system menu button
     {"the system menu", 310, "click", 400, 190},           // save
     {"the save screen", 330, "dblclick", 446, 83},         // into slot 1
     {"the saved slot", 350, "rclick", 446, 83, kSlotDate}, // back to the game
-    {"the game again", 370, "click", 776, 447},            // the system menu
+    {"the game again", 370, "click", 776, 475},            // the system menu
     {"the system menu again", 390, "click", 400, 366},     // exit
     {"the exit dialog", 410, "click", 335, 318},           // yes
 };

@@ -124,9 +124,13 @@ public:
     int FramedPagesWithTheirFrame() const { return framedPagesWithFrame_; }
     int MenusShown() const { return menusShown_; }
     int MenusDrawn() const { return menusDrawn_; }
+    int MenusWithoutBar() const { return menusWithoutBar_; }
+    int FramedPagesWithBar() const { return framedPagesWithBar_; }
 
 private:
     static constexpr int kClickEvery = 4;
+    // Inside the face of the bar's first button, in the window's top edge.
+    static constexpr TPoint2 kBarFace{580, 468};
 
     void AtTitle(TGameRunner& run, TMainForm& form, int frame) {
         if (playing_ && !entered_) { // the click on the title is still on its way
@@ -166,13 +170,16 @@ private:
             return;
         ++framedPages_;
         framedPagesWithFrame_ += ShowsColour(form, 2, 461, {200, 210, 240});
+        framedPagesWithBar_ += ShowsColour(form, kBarFace.x, kBarFace.y, {30, 30, 80});
     }
 
     // The script menu of the places stands on the screen with its panel's
-    // rim.
+    // rim; the message window closed before it, and the window bar inside
+    // the window's rectangle went with it.
     void LookAtTheMenu(TMainForm& form) {
         ++menusShown_;
         menusDrawn_ += ShowsColour(form, 251, 141, {250, 230, 180});
+        menusWithoutBar_ += !ShowsColour(form, kBarFace.x, kBarFace.y, {30, 30, 80});
     }
 
     static bool ShowsColour(TMainForm& form, int32_t x, int32_t y, TRgb colour) {
@@ -194,6 +201,8 @@ private:
     int framedPagesWithFrame_ = 0;
     int menusShown_ = 0;
     int menusDrawn_ = 0;
+    int menusWithoutBar_ = 0;
+    int framedPagesWithBar_ = 0;
 };
 
 std::vector<std::string> Containing(const std::vector<std::string>& lines,
@@ -289,6 +298,8 @@ TEST(DemoStory, BothRoutesEndAtTheTitleAndThenTheGrandEndingOpens) {
     EXPECT_EQ(driver.FramedPagesWithTheirFrame(), driver.FramedPages());
     EXPECT_EQ(driver.MenusShown(), 2);
     EXPECT_EQ(driver.MenusDrawn(), 2);
+    EXPECT_EQ(driver.MenusWithoutBar(), 2);
+    EXPECT_GT(driver.FramedPagesWithBar(), 0);
 }
 
 } // namespace

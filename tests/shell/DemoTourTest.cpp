@@ -55,10 +55,10 @@ struct TStep {
 
 // Where the demo's buttons lie.
 const char* const kGoOn = "click 400 300";
-const char* const kBarAuto = "click 600 447";
-const char* const kBarHistory = "click 688 447";
-const char* const kBarQuickSave = "click 732 447";
-const char* const kBarSystemMenu = "click 776 447";
+const char* const kBarAuto = "click 600 475";
+const char* const kBarHistory = "click 688 475";
+const char* const kBarQuickSave = "click 732 475";
+const char* const kBarSystemMenu = "click 776 475";
 
 // The system menu's panel rim, the save screen's captions, the config
 // screen's sample plate, the message window's rim.
@@ -156,7 +156,7 @@ const std::vector<TStep>& TourSteps() {
         // already stays until the click that ends it, and the skip runs on
         // to the places' choice.
         {"skip to the places",
-         "click 644 447; click 400 300",
+         "click 644 475; click 400 300",
          kScreenGame,
          {},
          {},

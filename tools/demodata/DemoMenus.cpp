@@ -74,12 +74,12 @@ std::vector<uint8_t> Plate(int32_t x, int32_t y, int32_t width, int32_t height, 
     return WriteBmp(picture);
 }
 
-// The date display on the bar's row, left of its buttons and clear of the
-// speaker's plate at the window's top left: the plate, the day as a strip as
+// The date display on the bar's row inside the window, left of its buttons
+// and clear of the speaker's plate at the window's top left: the plate, the day as a strip as
 // long as its number, the weekday as a square of its own colour, and a grey
 // plate for no date.
 void AddDateParts(TMbfWriter& bar) {
-    constexpr int32_t x = 410, y = 436;
+    constexpr int32_t x = 410, y = 464;
     bar.Add(Utf8ToSjis("P_ベース"), Plate(x, y, 150, 22, {40, 30, 70}));
     bar.Add(Utf8ToSjis("P_某月某日"), Plate(x, y, 150, 22, {90, 90, 90}));
     for (int day = 1; day <= 31; ++day)
@@ -118,10 +118,12 @@ void AddDemoMenus(TArcWriter& systemArchive) {
     AddButtons(system, {"sys", 6, 300, 172, 200, 36, 0, 44}, {kNormal, kFocus, kDisabled});
     systemArchive.Add("DATA\\SysMenu.mbf", system.Build());
 
-    // The message window's bar on its top edge: auto, skip (both stay
-    // down), history, quick save, system menu.
+    // The message window's bar just inside its top edge: auto, skip (both
+    // stay down), history, quick save, system menu. It lies within the
+    // window's rectangle, so that putting the scene back where a closed
+    // window was takes the bar away with it.
     TMbfWriter bar;
-    AddButtons(bar, {"bar", 5, 580, 436, 40, 22, 44, 0}, {kNormal, kFocus, kDisabled, kSelected});
+    AddButtons(bar, {"bar", 5, 576, 464, 40, 22, 44, 0}, {kNormal, kFocus, kDisabled, kSelected});
     AddDateParts(bar);
     systemArchive.Add("DATA\\WinMenu.mbf", bar.Build());
 

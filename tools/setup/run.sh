@@ -22,11 +22,11 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   steps=(
     "110 01-title click 660 362"
     "200 02-first-page click 400 300"
-    "290 03-second-page click 776 447"
+    "290 03-second-page click 776 475"
     "310 04-system-menu click 400 190"
     "330 05-save-screen dblclick 446 83"
     "350 06-saved-slot rclick 446 83"
-    "370 07-game-again click 776 447"
+    "370 07-game-again click 776 475"
     "390 08-system-menu-again click 400 366"
     "410 09-exit-dialog click 335 318"
   )
