@@ -121,9 +121,8 @@ TGameFixture::TGameFixture(const std::string& scenarios, TParts parts) {
         system.Add("DATA\\WinMenu.mbf", WindowBarBank());
     }
     if (parts.Dialogs) {
-        system.Add(std::string("DATA\\") + GameName::kExitDialogBank, MenuBank(2, 300, 300, false));
-        system.Add(std::string("DATA\\") + GameName::kTitleDialogBank,
-                   MenuBank(2, 300, 300, false));
+        for (const char* bank : {GameName::kExitDialogBank, GameName::kTitleDialogBank})
+            system.Add(std::string("DATA\\").append(bank), MenuBank(2, 300, 300, false));
     }
     if (parts.Menus)
         system.Add(GameName::kTitleMenuBank, MenuBank(6, 100, 500, false));
