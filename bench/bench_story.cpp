@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
@@ -237,6 +238,9 @@ TBarePlay PlayBare() {
 } // namespace
 
 int main() {
+    // The movies' sound goes nowhere unless asked for: the run is timed, not
+    // heard.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     const TDrawnPlay drawn = PlayInTheProgram();
     if (!drawn.ended) {
         std::fprintf(stderr, "the story did not run through both routes and the grand ending\n");
