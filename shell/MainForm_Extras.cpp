@@ -6,6 +6,7 @@
 #include "scenario/Scnplay.h"
 #include "screen/Dibbox.h"
 #include "screen/Tmenuman.h"
+#include "shell/BarButtons.h"
 #include "shell/ExtrasNames.h"
 #include "shell/Main.h"
 #include "shell/MenuButton.h"
@@ -35,9 +36,6 @@ enum : int {
     kRoomOptions = 0,
     kRoomScenes = 1,
 };
-
-// The window bar's quick-save button, which a replay takes away.
-constexpr int kQuickSaveButton = 3;
 
 // The gallery's group and page buttons: the name and its number.
 std::optional<int32_t> NumberedButton(const std::string& name, std::string_view stem,
@@ -219,7 +217,7 @@ void TMainForm::OnExtrasMenu(int item) {
         player_->OnScenarioEnd = [this](int n) { OnRecollectionEnd(n); };
         LockGameMenus(false);
         if (winBar_)
-            winBar_->SetItemEnabled(kQuickSaveButton, false);
+            winBar_->SetItemEnabled(kBarQuickSave, false);
         player_->StartScenario(name);
         EndRunIfNotStarted();
         break;
@@ -240,7 +238,7 @@ void TMainForm::OnRecollectionEnd(int) {
         return;
     LockGameMenus(true);
     if (winBar_)
-        winBar_->SetItemEnabled(kQuickSaveButton, true);
+        winBar_->SetItemEnabled(kBarQuickSave, true);
     player_->OnScenarioEnd = nullptr;
     player_->Stop();
     screen_.SubState = 0;

@@ -7,6 +7,7 @@
 #include "screen/Dibbox.h"
 #include "screen/GameLayouts.h"
 #include "screen/Tmenuman.h"
+#include "shell/BarButtons.h"
 #include "shell/GameNames.h"
 #include "shell/Main.h"
 #include "shell/Params.h"
@@ -15,11 +16,6 @@
 #include "sound/SoundTable.h"
 
 namespace {
-
-// The window bar's buttons the hooks keep in step with the player.
-constexpr int kAutoButton = 0;
-constexpr int kSkipButton = 1;
-constexpr int kQuickSaveButton = 3;
 
 // The host commands that play a movie: the in-game ones leave the ending
 // number as it is.
@@ -124,7 +120,7 @@ void TMainForm::OnPlayerRefresh(TScnPlay& player) {
     if (player.Suspended || !InGameWindow(player) || !winBar_)
         return;
     ApplyBarSkipRule(*winBar_);
-    winBar_->SetItemChecked(kAutoButton, player.AutoMode != 0);
+    winBar_->SetItemChecked(kBarAuto, player.AutoMode != 0);
     winBar_->SetShow(player.WindowShown != 0);
     if (player.WindowShown) {
         winBar_->Draw();
@@ -135,8 +131,8 @@ void TMainForm::OnPlayerRefresh(TScnPlay& player) {
 void TMainForm::OnPlayerButtons(TScnPlay& player) {
     if (!winBar_ || !InGameWindow(player))
         return;
-    winBar_->SetItemChecked(kSkipButton, player.SkipOn != 0);
-    winBar_->SetItemChecked(kAutoButton, player.AutoMode != 0);
+    winBar_->SetItemChecked(kBarSkip, player.SkipOn != 0);
+    winBar_->SetItemChecked(kBarAuto, player.AutoMode != 0);
     if (player.WindowShown)
         winBar_->Draw();
     RequestRedraw();
@@ -219,7 +215,7 @@ void TMainForm::StartFromTitle(const std::string& sjisName) {
     player_->OnScenarioEnd = [this](int n) { OnGameEnd(n); };
     // A scene replay takes the quick save away; a game has it.
     if (winBar_)
-        winBar_->SetItemEnabled(kQuickSaveButton, true);
+        winBar_->SetItemEnabled(kBarQuickSave, true);
     player_->StartScenario(sjisName);
 }
 

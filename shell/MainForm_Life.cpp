@@ -13,6 +13,7 @@
 #include "screen/Dibbox.h"
 #include "screen/GameLayouts.h"
 #include "screen/Tmenuman.h"
+#include "shell/BarButtons.h"
 #include "shell/Main.h"
 #include "shell/Params.h"
 #include "shell/PlayerSetup.h"
@@ -39,10 +40,6 @@ constexpr char kWindowBarBank[] = "data\\WinMenu.mbf";
 constexpr char kWaitMarkBundle[] = "data\\cursor.bal";
 constexpr char kWaitMarkName[] = "CURSOR";
 constexpr char kStoreName[] = "Store";
-
-// The window bar's auto and skip buttons stay down until pressed again.
-constexpr int kAutoButton = 0;
-constexpr int kSkipButton = 1;
 
 } // namespace
 
@@ -262,8 +259,8 @@ void TMainForm::CreateWindowBar() {
     winBar_->OnClick = [this](int item) { OnWindowBar(item); };
     winBar_->OnAfterDraw = [this](TMenuMan* bar) { OnWindowBarDraw(bar); };
     winBar_->SetShow(false);
-    winBar_->SetItemToggle(kAutoButton, true);
-    winBar_->SetItemToggle(kSkipButton, true);
+    winBar_->SetItemToggle(kBarAuto, true);
+    winBar_->SetItemToggle(kBarSkip, true);
     winBar_->OnSound = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include "scenario/Scnplay.h"
 #include "screen/Dibbox.h"
 #include "screen/Tmenuman.h"
+#include "shell/BarButtons.h"
 #include "shell/GameNames.h"
 #include "shell/Main.h"
 #include "shell/Save.h"
@@ -13,15 +14,6 @@
 #include <string>
 
 namespace {
-
-// The window bar's buttons, in the bank's order.
-enum : int {
-    kBarAuto = 0,
-    kBarSkip = 1,
-    kBarHistory = 2,
-    kBarQuickSave = 3,
-    kBarSystemMenu = 4,
-};
 
 // The system menu's items; a right click is the menu's cancel.
 enum : int {
