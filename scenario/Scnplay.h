@@ -503,7 +503,7 @@ public:
     // "Msg" reduced to the thumbnail's 160x120 pixels: 24-bit rows of 480
     // bytes, the bottom row first; zeros without a screen.
     std::vector<uint8_t> MakeThumbnail() const;
-    // What saving and loading need of other topics, built with them:
+    // What saving and loading take from the select buttons and script menus:
     // the select buttons alive now;
     int32_t LiveButtonCount() const;
     // the select buttons made again from the play state's button records,

@@ -443,6 +443,3 @@ void TScnPlay::RestoreParts() {
     }
     Dirty = 1;
 }
-
-// ---- What other topics give saving and loading. Each is built with its
-// topic; until then it gives what an empty topic would.
