@@ -1,6 +1,6 @@
 // The title screen's steps: the sub-states of its screen state. The menu
-// waits in kTitleMenuWaits; a screen opened from the title menu goes back to
-// that step when it closes.
+// waits in kTitleMenuWaits, and a dialog or the load screen opened over it
+// returns there when it closes.
 #pragma once
 
 #include <cstdint>
