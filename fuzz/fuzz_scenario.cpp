@@ -90,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     player.StartScenario("start");
     for (int frame = 0; frame < 8 && player.Running; ++frame) {
         player.Update(true);
-        // The waits of the later topics do not end by themselves yet.
+        // Waits for a click, a key or a choice end only on input: put the
+        // interpreter back, so that every frame runs more of the script.
         if (player.State != TScnPlay::kStateInterpreter && player.State != TScnPlay::kStateRunEnded)
             player.State = TScnPlay::kStateInterpreter;
         if (player.Suspended)

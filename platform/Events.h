@@ -21,7 +21,8 @@ enum class TEventType {
     Quit,  // the system asks the program to end (a signal, the session's end)
 };
 
-// Shift state bits, as the class library's shift-state set holds them.
+// Shift state bits: the modifier keys and mouse buttons held, and a double
+// click.
 enum : uint32_t {
     ssShift = 1u << 0,
     ssAlt = 1u << 1,

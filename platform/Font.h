@@ -1,6 +1,6 @@
-// The class library's font value as the text code reads it: a Shift-JIS face
-// name and a height in pixels (negative: the character height without the
-// internal leading, as GDI takes it; positive: the whole cell height).
+// A font as the text code reads it: a Shift-JIS face name and a height in
+// pixels (negative: the character height without the internal leading, as
+// GDI takes it; positive: the whole cell height).
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 class TFont {
 public:
-    // The class library's default font: "ＭＳ Ｐゴシック" at 12 pixels.
+    // The default font: "ＭＳ Ｐゴシック" at 12 pixels.
     TFont();
 
     void Assign(const TFont& other) { *this = other; }

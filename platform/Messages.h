@@ -21,11 +21,12 @@ public:
     virtual TMsgResult Box(const std::string& sjisText, const std::string& sjisCaption,
                            TMsgButtons buttons, TMsgIcon icon) = 0;
 
-    // The class library's plain message, which waits until it is closed.
+    // A plain message with an OK button and no caption or icon; waits until
+    // it is closed.
     void ShowMessage(const std::string& sjisText) {
         Box(sjisText, {}, TMsgButtons::Ok, TMsgIcon::None);
     }
-    // The application's OK/Cancel box; true for OK.
+    // An OK/Cancel question with a caption; true for OK.
     bool AskOkCancel(const std::string& sjisText, const std::string& sjisCaption) {
         return Box(sjisText, sjisCaption, TMsgButtons::OkCancel, TMsgIcon::Question) ==
                TMsgResult::Ok;

@@ -1,5 +1,5 @@
-// The running program's own file, as the class library's application object
-// names it.
+// The running program's own file: the folder it lies in is the game's last
+// place to look for its data, and the movie library is looked for beside it.
 #pragma once
 
 #include "platform/NativePath.h"

@@ -1,4 +1,4 @@
-// The run-time library's random generator: a linear congruential sequence
+// The game's random generator: a linear congruential sequence
 // that the shell seeds from the clock at start-up and tests seed by hand.
 #pragma once
 

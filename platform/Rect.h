@@ -1,4 +1,5 @@
-// Plain rectangles and points in screen pixels, as the Windows API gives them.
+// Plain rectangles (by their left, top, right and bottom edges) and points
+// in screen pixels.
 #pragma once
 
 #include <cstdint>

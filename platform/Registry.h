@@ -25,8 +25,8 @@
 
 std::string RegistryFilePath();
 
-// The class library's registry reader: opening a key creates it when it is
-// missing (a section is added to the file); values are only read.
+// A registry key read from the settings file: opening a key creates it when
+// it is missing (a section is added to the file); values are only read.
 class TRegIniFile {
 public:
     explicit TRegIniFile(std::string_view sjisKey, std::string settingsFile = RegistryFilePath());

@@ -189,8 +189,8 @@ std::optional<TArcLoad::TPlace> TArcLoad::FindEntry(const std::string& name,
         folder = name.substr(0, cut);
         file = name.substr(cut + 1);
     }
-    // The parts live in 128-byte buffers in the original; a longer part
-    // cannot name anything stored.
+    // Each part has room for 127 bytes and its terminator; a longer part
+    // names nothing stored and is not found.
     if (!opened_)
         return notFound("not found: the archive was not opened");
     if (folder.size() >= kPartRoom || file.size() >= kPartRoom)

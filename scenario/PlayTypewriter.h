@@ -38,6 +38,8 @@ private:
 struct TPlayTypewriter {
     static constexpr int32_t kDefaultTextColor = 15;
     static constexpr int32_t kLinkColor = 5;
+    // Speaker names on a novel page and in the text history.
+    static constexpr int32_t kSpeakerColor = 9;
     // Double-byte characters one step types while skipping or without delay.
     static constexpr int kFastBudget = 256;
 

@@ -503,7 +503,7 @@ public:
     // "Msg" reduced to the thumbnail's 160x120 pixels: 24-bit rows of 480
     // bytes, the bottom row first; zeros without a screen.
     std::vector<uint8_t> MakeThumbnail() const;
-    // What saving and loading need of other topics, built with them:
+    // What saving and loading take from the select buttons and script menus:
     // the select buttons alive now;
     int32_t LiveButtonCount() const;
     // the select buttons made again from the play state's button records,
@@ -832,11 +832,14 @@ private:
     void EffectRule();
     void EffectRuleSoft();
     // What the effects are made of: whether they take their faster form, the
-    // end of the main counter, an area of "Work" copied to the same place on
-    // the screen, one image over another by an opacity onto the screen, and
-    // the centred part of "Work" of value/256 its size stretched over dst.
+    // end of the main counter, the main counter moved one step up (false,
+    // the transition ended, once it reaches its end), an area of "Work"
+    // copied to the same place on the screen, one image over another by an
+    // opacity onto the screen, and the centred part of "Work" of value/256
+    // its size stretched over dst.
     bool FastEffects() const;
     bool EffectCounterDone() const;
+    bool StepEffectCounterUp();
     void CopyWorkArea(int32_t x, int32_t y, int32_t width, int32_t height);
     void BlendOnScreen(const TDIBUnit* over, const TDIBUnit* under, int32_t opacity);
     void StretchWorkCentre(TDIBUnit* dst, int32_t value);
@@ -893,11 +896,18 @@ private:
     void TypeIntoPlate(tagTXTLAYOUT* plate, const std::string& name);
     // One line of text drawn whole on the layout's row in the colour.
     void DrawLine(tagTXTLAYOUT* layout, int row, const std::string& text, int16_t colour);
+    // A page's stored lines drawn whole, one a row from row 0: a speaker
+    // record as 【name】 in the speaker colour, a text record in the text
+    // colour, other records passed over. With newLineAfterEach the layout
+    // also moves to a new line after each line drawn.
+    void DrawPageLines(tagTXTLAYOUT* layout, const std::vector<TScriptRecord>& lines,
+                       bool newLineAfterEach);
     // A framed window's frame over "Bg" and its clean copy in "Win"; the
     // window is shown. False when a hook ended the run meanwhile.
     bool DrawFramedWindow(tagTXTLAYOUT* layout);
     void RemoveWindowRecord(int index);
-    // The typed "%" line of a novel page: 【name】 in colour 9 and a new line.
+    // The typed "%" line of a novel page: 【name】 in the speaker colour and a
+    // new line.
     void DrawSpeakerLine(tagTXTLAYOUT* layout, const std::string& name);
 
     TClock& clock_;

@@ -11,7 +11,6 @@
 
 #include "platform/Files.h"
 #include "platform/ReplaceFile.h"
-#include "scenario/TextGrammar.h"
 #include "screen/Dibbox.h"
 #include "screen/GameLayouts.h"
 
@@ -25,16 +24,6 @@ namespace {
 const std::string kChapterLayout = "\x8f\xcd\x96\xbc";
 const std::string kStandFolder = "stan\\";
 constexpr int16_t kTextColour = TPlayTypewriter::kDefaultTextColor;
-constexpr int16_t kSpeakerColour = 9;
-
-// A speaker as a novel page shows it: 【name】.
-std::string Bracketed(const std::string& name) {
-    return "\x81\x79" + name + "\x81\x7a";
-}
-
-bool IsOpcode(const TScriptRecord& rec, TOpcode op) {
-    return rec.Opcode() == static_cast<uint8_t>(op);
-}
 
 // The whole of a regular file of at most `limit` bytes; empty when it
 // cannot be read or is larger.
@@ -346,16 +335,7 @@ void TScnPlay::RestoreWindows() {
         layout->Row = 0;
         layout->TextPos = 0;
         Typewriter.TextColor = kTextColour;
-        int row = 0;
-        for (const TScriptRecord& rec : lines) {
-            if (IsOpcode(rec, TOpcode::Name))
-                DrawLine(layout, row, Bracketed(DecodeSpeaker(rec).Speaker), kSpeakerColour);
-            else if (IsOpcode(rec, TOpcode::Text))
-                DrawLine(layout, row, rec.Text(2), kTextColour);
-            else
-                continue;
-            ++row;
-        }
+        DrawPageLines(layout, lines, false);
         if (RunFateSince(run) != TRunFate::GoesOn)
             return;
     }
@@ -443,6 +423,3 @@ void TScnPlay::RestoreParts() {
     }
     Dirty = 1;
 }
-
-// ---- What other topics give saving and loading. Each is built with its
-// topic; until then it gives what an empty topic would.

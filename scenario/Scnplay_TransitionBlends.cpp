@@ -23,6 +23,15 @@ bool TScnPlay::EffectCounterDone() const {
     return e.EffectStep > 0 ? e.EffectValue >= e.EffectEnd : e.EffectValue <= e.EffectEnd;
 }
 
+bool TScnPlay::StepEffectCounterUp() {
+    TPlayEffects& e = Effects;
+    e.EffectValue += e.EffectStep;
+    if (e.EffectValue < e.EffectEnd)
+        return true;
+    EndTransition();
+    return false;
+}
+
 void TScnPlay::BlendOnScreen(const TDIBUnit* over, const TDIBUnit* under, int32_t opacity) {
     Box->BlendDraw(nullptr, over, under, 0, 0, opacity, 3);
 }
@@ -53,11 +62,8 @@ void TScnPlay::EffectBlend() {
 // The new scene magnified about its centre, settling to its own size.
 void TScnPlay::EffectZoomIn() {
     TPlayEffects& e = Effects;
-    e.EffectValue += e.EffectStep;
-    if (e.EffectValue >= e.EffectEnd) {
-        EndTransition();
+    if (!StepEffectCounterUp())
         return;
-    }
     StretchWorkCentre(nullptr, e.EffectValue);
     Box->Screen->AddDirtyArea(0, 0, ScreenWidth, ScreenHeight);
 }
@@ -142,11 +148,8 @@ void TScnPlay::EffectSlide() {
 void TScnPlay::EffectWave() {
     TPlayEffects& e = Effects;
     e.EffectValue2 += e.EffectStep2;
-    e.EffectValue += e.EffectStep;
-    if (e.EffectValue >= e.EffectEnd) {
-        EndTransition();
+    if (!StepEffectCounterUp())
         return;
-    }
     const auto amplitude = static_cast<uint32_t>(e.EffectValue2);
     for (int32_t y = 0; y < ScreenHeight; ++y) {
         // The product is taken in 32 bits, as the table was made for.
@@ -161,11 +164,8 @@ void TScnPlay::EffectWave() {
 // fades in.
 void TScnPlay::EffectRandomRows() {
     TPlayEffects& e = Effects;
-    e.EffectValue += e.EffectStep;
-    if (e.EffectValue >= e.EffectEnd) {
-        EndTransition();
+    if (!StepEffectCounterUp())
         return;
-    }
     const int32_t r = Box->Random.Below(32768);
     for (int32_t y = 0; y < ScreenHeight; ++y)
         Box->ShiftRow(MsgUnit, BgUnit, y, Effects.EffectTable[static_cast<size_t>((r + y) % 64)]);
@@ -175,11 +175,8 @@ void TScnPlay::EffectRandomRows() {
 // The new scene sharpens from coarse blocks while it fades in.
 void TScnPlay::EffectMosaicIn() {
     TPlayEffects& e = Effects;
-    e.EffectValue += e.EffectStep;
-    if (e.EffectValue >= e.EffectEnd) {
-        EndTransition();
+    if (!StepEffectCounterUp())
         return;
-    }
     Box->Mosaic(MsgUnit, WorkUnit, e.EffectValue2);
     e.EffectValue2 += e.EffectStep2;
     BlendOnScreen(MsgUnit, BgUnit, e.EffectValue);
@@ -188,13 +185,8 @@ void TScnPlay::EffectMosaicIn() {
 // The old scene coarsens, first alone, then under the new scene fading in.
 void TScnPlay::EffectMosaicOut() {
     TPlayEffects& e = Effects;
-    if (e.EffectValue2 > 8) {
-        e.EffectValue += e.EffectStep;
-        if (e.EffectValue >= e.EffectEnd) {
-            EndTransition();
-            return;
-        }
-    }
+    if (e.EffectValue2 > 8 && !StepEffectCounterUp())
+        return;
     Box->Mosaic(MsgUnit, BgUnit, e.EffectValue2);
     e.EffectValue2 += e.EffectStep2;
     BlendOnScreen(WorkUnit, MsgUnit, e.EffectValue);
@@ -203,11 +195,8 @@ void TScnPlay::EffectMosaicOut() {
 // The old scene coarsens while the new one sharpens and fades in over it.
 void TScnPlay::EffectMosaicCross() {
     TPlayEffects& e = Effects;
-    e.EffectValue += e.EffectStep;
-    if (e.EffectValue >= e.EffectEnd) {
-        EndTransition();
+    if (!StepEffectCounterUp())
         return;
-    }
     Box->Mosaic(MsgUnit, BgUnit, e.EffectValue2);
     Box->Mosaic(FadeUnit, WorkUnit, 33 - e.EffectValue2);
     e.EffectValue2 += e.EffectStep2;

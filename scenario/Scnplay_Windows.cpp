@@ -23,7 +23,7 @@ const std::string kPlateSuffix = "\x96\xbc\x91\x4f";        // 名前
 const std::string kSubWindow = "\x83\x54\x83\x75";          // サブ
 const std::string kFaceFolder = "FACE\\";
 constexpr int16_t kTextColour = TPlayTypewriter::kDefaultTextColor;
-constexpr int16_t kSpeakerColour = 9;
+constexpr int16_t kSpeakerColour = TPlayTypewriter::kSpeakerColor;
 constexpr int32_t kWinSlack = 6; // "Win" reaches this far right of the area
 
 // A speaker as a novel page shows it: 【name】.
@@ -103,6 +103,24 @@ void TScnPlay::DrawLine(tagTXTLAYOUT* layout, int row, const std::string& text, 
     Box->BeginText(layout, row, room.data());
     layout->TextColor = colour;
     DrawString(layout, room.data());
+}
+
+void TScnPlay::DrawPageLines(tagTXTLAYOUT* layout, const std::vector<TScriptRecord>& lines,
+                             bool newLineAfterEach) {
+    if (!Box || !layout)
+        return;
+    int row = 0;
+    for (const TScriptRecord& rec : lines) {
+        if (IsOpcode(rec, TOpcode::Name))
+            DrawLine(layout, row, Bracketed(DecodeSpeaker(rec).Speaker), kSpeakerColour);
+        else if (IsOpcode(rec, TOpcode::Text))
+            DrawLine(layout, row, rec.Text(2), kTextColour);
+        else
+            continue;
+        if (newLineAfterEach)
+            Box->NewLine(layout);
+        ++row;
+    }
 }
 
 void TScnPlay::DrawSpeakerLine(tagTXTLAYOUT* layout, const std::string& name) {
@@ -317,17 +335,7 @@ void TScnPlay::RedrawWindows() {
             KeepScreenAsMsg();
             layout->Row = 0;
             layout->TextPos = 0;
-            int row = 0;
-            for (const TScriptRecord& rec : lines) {
-                if (IsOpcode(rec, TOpcode::Name))
-                    DrawLine(layout, row, Bracketed(DecodeSpeaker(rec).Speaker), kSpeakerColour);
-                else if (IsOpcode(rec, TOpcode::Text))
-                    DrawLine(layout, row, rec.Text(2), kTextColour);
-                else
-                    continue;
-                Box->NewLine(layout);
-                ++row;
-            }
+            DrawPageLines(layout, lines, true);
             continue;
         }
         const int32_t row = layout->Row;

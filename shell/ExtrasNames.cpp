@@ -14,8 +14,8 @@ constexpr std::array<std::array<const char*, kPages>, kGroups> kGalleryBanks = {
     {"cgmode31.mbf", "cgmode32.mbf", "cgmode33.mbf"},
 }};
 
-// The text ends at its end or at a zero byte, as the class library's
-// strings do.
+// The text ends at its end or at its first zero byte: what follows a zero is
+// never read.
 bool AtEnd(std::string_view text, size_t at) {
     return at >= text.size() || text[at] == '\0';
 }
@@ -27,7 +27,7 @@ bool Blank(std::string_view text, size_t at) {
 
 // A quoted element from its opening quote: up to the closing quote, a
 // doubled quote standing for one. Without its closing quote the element
-// runs to the end less its last byte, as the class library reads it.
+// runs to the end of the text and loses its last byte.
 std::string QuotedElement(std::string_view text, size_t& at) {
     std::string element;
     ++at;

@@ -33,7 +33,7 @@ inline constexpr int kTracks = 19;
 // when the group has no such page.
 std::string GalleryBank(int group, int page);
 
-// The class library's comma-text split: elements end at a comma or at a
+// A comma text split into its elements: an element ends at a comma or at a
 // byte up to a space, blanks between elements are skipped, and a double
 // quote opens an element that runs to the closing quote (doubled quotes
 // inside stand for one). A comma at the very end adds no element.

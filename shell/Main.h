@@ -295,8 +295,8 @@ public:
     const std::vector<std::string>& FontList() const { return fontList_; }
     const std::string& FaceName() const { return text_.Face; }
     TMessages& Messages() { return messages_; }
-    // For tests of the routing: set a state as the screens of later work
-    // set it.
+    // For tests of the routing: puts the form in a screen state and
+    // sub-state as the screen of that state does when it opens.
     void SetScreenState(int32_t state, int32_t subState = 0) {
         screen_.State = state;
         screen_.SubState = subState;

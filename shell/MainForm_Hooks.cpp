@@ -13,6 +13,7 @@
 #include "shell/Params.h"
 #include "shell/Save.h"
 #include "shell/SaveSlots.h"
+#include "shell/TitleSteps.h"
 #include "sound/SoundTable.h"
 
 namespace {
@@ -202,7 +203,7 @@ void TMainForm::GoTitle(bool withOpeningMovie) {
         player_->Stop();
     }
     screen_.State = kScreenTitle;
-    screen_.SubState = withOpeningMovie ? 0 : 2;
+    screen_.SubState = withOpeningMovie ? kTitleStart : kTitleScenario;
     notYetShown_ = false;
     game_.ConfigOpen = false;
     SetPlayCursor();
@@ -229,7 +230,7 @@ void TMainForm::OnTitleScenarioEnd(int) {
     player_->OnScenarioEnd = nullptr;
     player_->Stop();
     screen_.State = kScreenTitle;
-    screen_.SubState = 4;
+    screen_.SubState = kTitleBuildMenu;
 }
 
 void TMainForm::EndRunIfNotStarted() {

@@ -7,6 +7,7 @@
 #include "shell/Main.h"
 #include "shell/MenuButton.h"
 #include "shell/Save.h"
+#include "shell/TitleSteps.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ void TMainForm::FormMouseDown(int32_t button, uint32_t shift, int32_t x, int32_t
     if (button == mbRight) {
         switch (screen_.State) {
         case kScreenTitle:
-            if (screen_.SubState != 1)
+            if (screen_.SubState != kTitleOpeningMovie)
                 break;
             if (MoviePlaying()) {
                 box_->StopMovie();

@@ -10,6 +10,7 @@
 #include "shell/Main.h"
 #include "shell/Save.h"
 #include "shell/SaveSlots.h"
+#include "shell/TitleSteps.h"
 
 #include <string>
 
@@ -28,8 +29,6 @@ enum : int {
 
 // A dialog's first item says yes; every other says no.
 constexpr int kDialogYes = 0;
-
-constexpr int32_t kTitleMenuWaits = 3;
 
 // The screen area under a picture placed at its own position.
 TRect AreaUnder(const TDIBUnit& picture) {

@@ -6,20 +6,12 @@
 #include "screen/Tmenuman.h"
 #include "shell/GameNames.h"
 #include "shell/Main.h"
+#include "shell/TitleSteps.h"
 #include "sound/SoundTable.h"
 
 #include <algorithm>
 
 namespace {
-
-// The title's steps (the sub-states of its screen state).
-enum : int32_t {
-    kTitleStart = 0,
-    kTitleOpeningMovie = 1,
-    kTitleScenario = 2,
-    kTitleMenuWaits = 3,
-    kTitleBuildMenu = 4,
-};
 
 // The items of the title menu, in the bank's order.
 enum : int {

@@ -109,43 +109,47 @@ void ExpectColorTable(TDIBUnit& u, const DepthCase& c) {
     }
 }
 
-TEST_F(DibunitReadTest, BitmapsOfEachDepth) {
-    std::vector<DepthCase> cases = DepthCases();
-    std::vector<std::pair<std::string, Bytes>> entries;
-    for (size_t i = 0; i < cases.size(); ++i)
-        entries.push_back(
-            {std::to_string(i), WriteBmp(cases[i].picture, {cases[i].colorsUsed, 6})});
-    Build(entries);
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const DepthCase& c = cases[i];
-        Open(std::to_string(i));
-        TDIBUnit u;
-        EXPECT_TRUE(u.LoadFromHandle(arc.EntryHandle)) << c.what;
-        ExpectPicture(u, c.picture, c.x, c.y, c.what);
-        ExpectColorTable(u, c);
-        // After the rows, which here end the entry.
-        EXPECT_EQ(Position(), static_cast<int64_t>(arc.EntrySize)) << c.what;
-        arc.Close();
-    }
+// The two record formats of a picture entry: the plain bitmap, whose rows end
+// the entry, and the packed one, written with bytes behind it that bfSize
+// leaves out.
+struct FormatCase {
+    const char* what;
+    Bytes (*write)(const DepthCase&);
+    int64_t behind; // bytes of the entry after the record
+};
+
+Bytes PlainRecord(const DepthCase& c) {
+    return WriteBmp(c.picture, {c.colorsUsed, 6});
+}
+Bytes PackedRecord(const DepthCase& c) {
+    return Cat(WriteBc(c.picture, c.colorsUsed), Bytes(9, 0x77));
 }
 
-TEST_F(DibunitReadTest, PackedBitmapsOfEachDepth) {
-    std::vector<DepthCase> cases = DepthCases();
+const FormatCase kFormats[] = {
+    {"BM", PlainRecord, 0},
+    {"BC", PackedRecord, 9},
+};
+
+TEST_F(DibunitReadTest, BitmapsOfEachFormatAndDepth) {
+    const std::vector<DepthCase> cases = DepthCases();
     std::vector<std::pair<std::string, Bytes>> entries;
-    for (size_t i = 0; i < cases.size(); ++i)
-        entries.push_back({std::to_string(i),
-                           Cat(WriteBc(cases[i].picture, cases[i].colorsUsed), Bytes(9, 0x77))});
+    for (const FormatCase& f : kFormats)
+        for (size_t i = 0; i < cases.size(); ++i)
+            entries.push_back({f.what + std::to_string(i), f.write(cases[i])});
     Build(entries);
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const DepthCase& c = cases[i];
-        Open(std::to_string(i));
-        TDIBUnit u;
-        EXPECT_TRUE(u.LoadFromHandle(arc.EntryHandle)) << c.what;
-        ExpectPicture(u, c.picture, c.x, c.y, c.what);
-        ExpectColorTable(u, c);
-        // At the record's end as bfSize gives it, before the 9 bytes behind.
-        EXPECT_EQ(Position(), static_cast<int64_t>(arc.EntrySize) - 9) << c.what;
-        arc.Close();
+    for (const FormatCase& f : kFormats) {
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const DepthCase& c = cases[i];
+            SCOPED_TRACE(std::string(f.what) + ", " + c.what);
+            Open(f.what + std::to_string(i));
+            TDIBUnit u;
+            EXPECT_TRUE(u.LoadFromHandle(arc.EntryHandle));
+            ExpectPicture(u, c.picture, c.x, c.y, c.what);
+            ExpectColorTable(u, c);
+            // At the record's end as bfSize gives it: after the rows.
+            EXPECT_EQ(Position(), static_cast<int64_t>(arc.EntrySize) - f.behind);
+            arc.Close();
+        }
     }
 }
 

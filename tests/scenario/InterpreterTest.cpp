@@ -379,7 +379,8 @@ TEST_F(InterpreterTest, TextRecordsFillTheWindowsLineStore) {
     EXPECT_EQ(w.WritePos, 19);
     EXPECT_EQ(player.TextRecord.Length(), 19);
     EXPECT_EQ(player.TextRecord.Text(2), "0123456789abcdef");
-    // The typewriter is not here yet: go on by hand.
+    // Each message goes to the typewriter; the test skips the typing and
+    // puts the interpreter back to read the next message at once.
     for (int i = 0; i < 2; ++i) {
         player.State = TScnPlay::kStateInterpreter;
         player.Update(true);

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -549,35 +551,99 @@ TEST_F(WindowsTest, LinesThatDoNotFitTheStoreAreNotStored) {
     EXPECT_EQ(player().Windows.Speaker, std::string(200, 'a'));
 }
 
+// The pixels of two pictures of the screen that differ outside r.
+int DifferOutside(const TRgbImage& a, const TRgbImage& b, const TRect& r) {
+    int n = 0;
+    for (int32_t y = 0; y < a.Height; ++y)
+        for (int32_t x = 0; x < a.Width; ++x) {
+            if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom)
+                continue;
+            const size_t at = (static_cast<size_t>(y) * a.Width + x) * 3;
+            n += !std::equal(a.Pixels.begin() + at, a.Pixels.begin() + at + 3,
+                             b.Pixels.begin() + at);
+        }
+    return n;
+}
+
 TEST_F(WindowsTest, DamagedWindowRecordsAreDrawnWithinTheirStores) {
     Run(std::string(kScene) + "> \"p\"\n");
+    // Behind the written part of every store: text records of "X", which a
+    // walk past the written part would find.
+    const std::array<uint8_t, 4> kCanary = {4, 0x09, 'X', 0};
+    // A text record "あああ" without its terminating zero.
+    const std::vector<uint8_t> kText = {8, 0x09, 0x82, 0xa0, 0x82, 0xa0, 0x82, 0xa0};
     struct Case {
         const char* what;
         int16_t layout;
         int32_t lineCount, writePos;
-        uint8_t fill;
+        std::vector<uint8_t> fill; // repeated over the written part
+        size_t lines;              // the records read back
     } cases[] = {
-        {"lengths past the written part", 2, 1000, 2051, 0xFF},
-        {"a length of 1", 2, 5, 2051, 1},
-        {"a length of 0", 0, 5, 2051, 0},
-        {"a write position past the store", 0, 3, 100000, 0x30},
-        {"a layout that does not exist", 500, 3, 30, 9},
-        {"no layout", -1, 3, 30, 9},
-        {"text records without an end", 0, 300, 2051, 9},
+        {"lengths past the written part", 2, 1000, 2051, {0xFF}, 8},
+        {"a length of 1", 2, 5, 2051, {1}, 0},
+        {"a length of 0", 0, 5, 2051, {0}, 0},
+        {"a write position past the store", 0, 1000, 100000, {0x30}, 42},
+        {"a negative write position", 0, 5, -1, {9}, 0},
+        {"a record that runs past the write position", 0, 1000, 30, {9}, 3},
+        {"a layout that does not exist", 500, 3, 30, {9}, 3},
+        {"no layout", -1, 3, 30, {9}, 3},
+        {"text records of control bytes without an end", 0, 300, 2051, {9}, 227},
+        {"text records without an end", 0, 300, 2051, kText, 256},
+        {"text records without an end on a novel page", 2, 300, 2051, kText, 256},
+    };
+    tagPLAYSTATE& state = player().PlayState;
+    const auto fill = [&](const Case& c, int32_t lineCount, int32_t writePos) {
+        state.WindowCount = 8;
+        const auto written =
+            static_cast<size_t>(std::clamp(c.writePos, 0, tagMSGWINDOW::kLineStoreSize));
+        for (tagMSGWINDOW& w : state.Windows) {
+            w.LayoutNumber = c.layout;
+            w.LineCount = lineCount;
+            w.WritePos = writePos;
+            for (size_t i = 0; i < w.LineStore.size(); ++i)
+                w.LineStore[i] = i < written ? c.fill[i % c.fill.size()]
+                                             : kCanary[(i - written) % kCanary.size()];
+        }
+        player().CurrentWindow = &state.Windows[7];
+    };
+    // Every redraw starts from the scene alone.
+    const auto redraw = [&] {
+        box().CopyUnit(box().Screen.get(), player().BgUnit);
+        player().RedrawWindows();
+        return Grab(kWhole);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        player().PlayState.WindowCount = 8;
-        for (tagMSGWINDOW& w : player().PlayState.Windows) {
-            w.LayoutNumber = c.layout;
-            w.LineCount = c.lineCount;
-            w.WritePos = c.writePos;
-            w.LineStore.fill(c.fill);
-        }
-        player().CurrentWindow = &player().PlayState.Windows[7];
-        player().RedrawWindows();
-        for (const TScriptRecord& rec : TPlayWindows::Lines(player().PlayState.Windows[0]))
-            player().ReplayText(&player().PlayState.Windows[0], rec);
+        fill(c, 0, 0);
+        const TRgbImage empty = redraw();
+
+        fill(c, c.lineCount, c.writePos);
+        const std::vector<TScriptRecord> lines = TPlayWindows::Lines(state.Windows[0]);
+        EXPECT_EQ(lines.size(), c.lines);
+        EXPECT_TRUE(std::all_of(lines.begin(), lines.end(), [&](const TScriptRecord& rec) {
+            return rec.Length() == c.fill[0];
+        })) << "records from the written part only";
+        const std::vector<uint8_t> records = WritePlayState(state);
+        const TRgbImage drawn = redraw();
+        EXPECT_EQ(WritePlayState(state), records) << "a redraw only reads the records";
+        const tagTXTLAYOUT* layout = box().GetTextLayout(c.layout);
+        const TRect window = layout ? layout->Area : TRect{};
+        EXPECT_EQ(DifferOutside(drawn, empty, window), 0) << "nothing drawn outside the window";
+
+        // The page replayed into the first window as loading does: the text
+        // stays in the window and the records in the first window's store.
+        const std::vector<uint8_t> others(
+            records.begin() + tagPLAYSTATE::kWindowsOffset + tagMSGWINDOW::kSize, records.end());
+        for (const TScriptRecord& rec : lines)
+            player().ReplayText(&state.Windows[0], rec);
+        const std::vector<uint8_t> after = WritePlayState(state);
+        EXPECT_EQ(
+            std::vector<uint8_t>(after.begin() + tagPLAYSTATE::kWindowsOffset + tagMSGWINDOW::kSize,
+                                 after.end()),
+            others)
+            << "the records after the first window";
+        EXPECT_EQ(DifferOutside(Grab(kWhole), drawn, window), 0)
+            << "nothing replayed outside the window";
     }
 }
 

@@ -2,6 +2,7 @@
 // fonts, frame pictures from the three places the game looks, and the glyph
 // caches they share.
 #include "screen/GameLayouts.h"
+#include "platform/ShiftJis.h"
 #include "resource/Arcload.h"
 #include "screen/Dibbox.h"
 #include "support/TestSupport.h"
@@ -62,33 +63,64 @@ protected:
     TDIBBox box{&glyphs};
 };
 
+// The nine layouts as the game needs them, in order.
+struct TExpectedLayout {
+    const char* name; // UTF-8
+    int32_t height;
+    int32_t x, y;
+    int32_t columns, rows;
+    int32_t charSpacing, lineSpacing;
+    int32_t alignment;
+    int16_t shadow, outline;
+    const char* frame; // null: no frame
+    int32_t frameX, frameY;
+};
+
+constexpr TExpectedLayout kExpectedLayouts[] = {
+    {"イベント", 24, 36, 46, 25, 3, 1, 4, 0, 14, 8, "MainWin.bmp", 1, 460},
+    {"イベント名前", 24, 20, 4, 7, 1, 1, 0, 2, 14, 8, "NameWin.bmp", 23, 427},
+    {"ノベル", 24, 46, 32, 22, 16, 1, 2, 0, 14, 8, nullptr, 0, 0},
+    {"History", 24, 40, 48, 25, 20, 1, 2, 0, 0, 8, nullptr, 0, 0},
+    {"選択パネル", 24, 14, 11, 22, 1, 0, 0, 2, 14, 8, "N_SEL.BMP", 0, 0},
+    {"選択パネルF", 24, 14, 11, 22, 1, 0, 0, 2, 14, 8, "F_SEL.BMP", 0, 0},
+    {"設定", 24, 128, 376, 12, 1, 1, 3, 0, 14, 8, nullptr, 0, 0},
+    {"FileT", 24, 239, 15, 18, 2, 0, 2, 0, 14, 8, nullptr, 0, 0},
+    {"FileM", 18, 239, 72, 25, 3, -1, 2, 0, 14, 8, nullptr, 0, 0},
+};
+
 TEST_F(GameLayoutsTest, TheNineLayoutsFollowTheTableInOrder) {
     auto arc = System({"MainWin.bmp", "NameWin.bmp", "N_SEL.BMP", "F_SEL.BMP"});
     CreateGameLayouts(box, arc.get(), kGothicFace);
-    EXPECT_EQ(box.Font->Name, kGothicFace);
+    const std::string gothic = Utf8ToSjis("ＭＳ ゴシック");
+    EXPECT_EQ(box.Font->Name, gothic);
     EXPECT_EQ(box.Font->Height, -28);
     ASSERT_NE(box.FontCash, nullptr);
     EXPECT_EQ(box.FontCash->Capacity, 1024);
     ASSERT_EQ(box.GetTextLayoutCount(), 9);
-    for (size_t i = 0; i < kGameLayoutRows.size(); ++i) {
-        const TGameLayoutRow& row = kGameLayoutRows[i];
+    for (size_t i = 0; i < std::size(kExpectedLayouts); ++i) {
+        const TExpectedLayout& e = kExpectedLayouts[i];
+        const std::string name = Utf8ToSjis(e.name);
         const tagTXTLAYOUT* l = box.GetTextLayout(static_cast<int>(i));
-        SCOPED_TRACE(row.Name);
-        EXPECT_EQ(l->Name, row.Name);
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(l->Name, name);
         EXPECT_EQ(l->ListIndex, i);
-        EXPECT_EQ(box.FindTextLayout(row.Name), l);
-        EXPECT_EQ(l->Font->Name, kGothicFace);
-        EXPECT_EQ(l->Font->Height, -row.Height);
-        EXPECT_EQ(l->Columns, row.Columns);
-        EXPECT_EQ(l->Rows, row.Rows);
-        EXPECT_EQ(l->CharSpacing, row.CharSpacing);
-        EXPECT_EQ(l->LineSpacing, row.LineSpacing);
-        EXPECT_EQ(l->Alignment, row.Alignment);
-        EXPECT_EQ(l->ShadowColor, row.ShadowColor);
-        EXPECT_EQ(l->OutlineColor, row.OutlineColor);
-        EXPECT_EQ(l->Frame != nullptr, row.FrameImage != nullptr);
+        EXPECT_EQ(box.FindTextLayout(name), l);
+        EXPECT_EQ(l->Font->Name, gothic);
+        EXPECT_EQ(l->Font->Height, -e.height);
+        EXPECT_EQ(l->X, e.x);
+        EXPECT_EQ(l->Y, e.y);
+        EXPECT_EQ(l->Columns, e.columns);
+        EXPECT_EQ(l->Rows, e.rows);
+        EXPECT_EQ(l->CharSpacing, e.charSpacing);
+        EXPECT_EQ(l->LineSpacing, e.lineSpacing);
+        EXPECT_EQ(l->Alignment, e.alignment);
+        EXPECT_EQ(l->ShadowColor, e.shadow);
+        EXPECT_EQ(l->OutlineColor, e.outline);
+        EXPECT_EQ(l->FrameX, e.frameX);
+        EXPECT_EQ(l->FrameY, e.frameY);
+        EXPECT_EQ(l->Frame != nullptr, e.frame != nullptr);
         if (l->Frame) {
-            EXPECT_EQ(l->Frame, box.FindNamedUnit(row.FrameImage));
+            EXPECT_EQ(l->Frame, box.FindNamedUnit(e.frame));
         }
     }
     EXPECT_TRUE(messages.shown.empty());

@@ -1,8 +1,8 @@
 // The window's input by screen state, Alt+Enter, and what a press does while
 // a tick's message box is up, through the headless game. A scenario waits at
-// its page end in a game's screen state; the test sets the screen state a
-// later screen would set and hands the window one event, then looks at whom
-// it reached.
+// its page end in a game's screen state; the test sets the screen state that
+// a screen (a menu, the config, the save/load screen...) sets when it opens
+// and hands the window one event, then looks at whom it reached.
 #include "GameFixture.h"
 
 #include "platform/Display.h"

@@ -11,7 +11,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-dev clang-format
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsdl2-dev libsdl2-mixer-dev
+  libsdl2-dev
   libfreetype-dev libfontconfig-dev fontconfig
   fonts-ipafont-gothic fonts-ipafont-mincho
   libjpeg62-turbo-dev

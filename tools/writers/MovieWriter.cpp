@@ -55,6 +55,19 @@ bool Encode(AVFormatContext* out, TTrack& track, AVFrame* frame, AVPacket* pkt) 
     }
 }
 
+// Opens the track's set-up encoder and gives the output a stream of its
+// parameters and time base.
+bool OpenStream(AVFormatContext* out, const AVCodec* codec, TTrack& track) {
+    AVCodecContext* c = track.codec.get();
+    if (avcodec_open2(c, codec, nullptr) < 0)
+        return false;
+    track.stream = avformat_new_stream(out, nullptr);
+    if (!track.stream)
+        return false;
+    track.stream->time_base = c->time_base;
+    return avcodec_parameters_from_context(track.stream->codecpar, c) >= 0;
+}
+
 bool OpenVideo(AVFormatContext* out, const TMovieRecipe& recipe, TTrack& track) {
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG1VIDEO);
     if (!codec)
@@ -74,13 +87,7 @@ bool OpenVideo(AVFormatContext* out, const TMovieRecipe& recipe, TTrack& track) 
     c->bit_rate = 4000000;
     if (out->oformat->flags & AVFMT_GLOBALHEADER)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(c, codec, nullptr) < 0)
-        return false;
-    track.stream = avformat_new_stream(out, nullptr);
-    if (!track.stream)
-        return false;
-    track.stream->time_base = c->time_base;
-    return avcodec_parameters_from_context(track.stream->codecpar, c) >= 0;
+    return OpenStream(out, codec, track);
 }
 
 bool OpenSound(AVFormatContext* out, const TMovieRecipe& recipe, TTrack& track) {
@@ -96,13 +103,7 @@ bool OpenSound(AVFormatContext* out, const TMovieRecipe& recipe, TTrack& track) 
     if (av_channel_layout_copy(&c->ch_layout, &stereo) < 0)
         return false;
     c->time_base = AVRational{1, recipe.SampleRate};
-    if (avcodec_open2(c, codec, nullptr) < 0)
-        return false;
-    track.stream = avformat_new_stream(out, nullptr);
-    if (!track.stream)
-        return false;
-    track.stream->time_base = c->time_base;
-    return avcodec_parameters_from_context(track.stream->codecpar, c) >= 0;
+    return OpenStream(out, codec, track);
 }
 
 // Limited-range BT.601, as MPEG-1 expects.
