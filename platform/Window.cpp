@@ -167,6 +167,7 @@ void TGameWindow::Destroy() {
     frameWidth_ = frameHeight_ = 0;
     fullScreen_ = false;
     pending_.clear();
+    held_ = {};
     if (videoStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoStarted_ = false;
@@ -311,25 +312,6 @@ bool TGameWindow::ReadClient(std::vector<uint8_t>& bgr) {
     return true;
 }
 
-uint32_t TGameWindow::ShiftState() const {
-    uint32_t s = 0;
-    const SDL_Keymod mod = SDL_GetModState();
-    if (mod & KMOD_SHIFT)
-        s |= ssShift;
-    if (mod & KMOD_ALT)
-        s |= ssAlt;
-    if (mod & KMOD_CTRL)
-        s |= ssCtrl;
-    const uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
-    if (buttons & SDL_BUTTON_LMASK)
-        s |= ssLeft;
-    if (buttons & SDL_BUTTON_RMASK)
-        s |= ssRight;
-    if (buttons & SDL_BUTTON_MMASK)
-        s |= ssMiddle;
-    return s;
-}
-
 void TGameWindow::Translate(const SDL_Event& e) {
     TWindowEvent ev;
     switch (e.type) {
@@ -345,9 +327,11 @@ void TGameWindow::Translate(const SDL_Event& e) {
             ev.Type = TEventType::Paint;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            held_.TakeState(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr));
             ev.Type = TEventType::FocusGained;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            held_.KeyboardLost();
             ev.Type = TEventType::FocusLost;
             break;
         default:
@@ -361,7 +345,7 @@ void TGameWindow::Translate(const SDL_Event& e) {
         ev.Type = TEventType::MouseMove;
         ev.X = mouseX_;
         ev.Y = mouseY_;
-        ev.Shift = ShiftState();
+        ev.Shift = held_.Shift();
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -373,7 +357,7 @@ void TGameWindow::Translate(const SDL_Event& e) {
         mouseY_ = p.Y;
         ev.X = mouseX_;
         ev.Y = mouseY_;
-        ev.Shift = ShiftState();
+        ev.Shift = held_.Button(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
         if (e.type == SDL_MOUSEBUTTONUP) {
             ev.Type = TEventType::MouseUp;
             break;
@@ -402,16 +386,17 @@ void TGameWindow::Translate(const SDL_Event& e) {
         ev.WheelDelta = steps * 120;
         ev.X = mouseX_;
         ev.Y = mouseY_;
-        ev.Shift = ShiftState();
+        ev.Shift = held_.Shift();
         break;
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        // A key the game does not know still tells the modifiers held.
+        ev.Shift = held_.Key(e.key.keysym.mod);
         ev.Key = VirtualKey(e.key.keysym.sym);
         if (ev.Key == 0)
             return;
         ev.Type = e.type == SDL_KEYDOWN ? TEventType::KeyDown : TEventType::KeyUp;
-        ev.Shift = ShiftState();
         break;
     default:
         return;

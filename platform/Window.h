@@ -8,6 +8,7 @@
 #include "platform/Display.h"
 #include "platform/Events.h"
 #include "platform/FrameSink.h"
+#include "platform/HeldInput.h"
 #include "platform/PresentTarget.h"
 #include "platform/Rect.h"
 
@@ -87,7 +88,6 @@ private:
     void Translate(const SDL_Event& e);
     void Render();
     void Present();
-    uint32_t ShiftState() const;
     // The picture's place in the window's own size (where mouse positions
     // come) and in the renderer's output pixels (which may be more).
     TLetterbox InWindow() const;
@@ -111,5 +111,6 @@ private:
     TCursorShape cursorShape_ = TCursorShape::Arrow;
     int32_t mouseX_ = 0;
     int32_t mouseY_ = 0;
+    THeldInput held_; // the modifiers and buttons as of the event translated last
     std::deque<TWindowEvent> pending_;
 };

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +31,7 @@ protected:
         ASSERT_TRUE(window.Create("Pomu", true)) << SDL_GetError();
     }
     void TearDown() override {
+        SDL_SetModState(KMOD_NONE); // what a test set SDL to
         window.Destroy();
         if (hadDriver_)
             setenv("SDL_VIDEODRIVER", oldDriver_.c_str(), 1);
@@ -255,6 +257,139 @@ TEST_F(WindowTest, TranslatesInputIntoEventRecords) {
 
     TWindowEvent none;
     EXPECT_FALSE(window.WaitEvent(none, 0));
+}
+
+// Events as SDL queues them, for the table below.
+SDL_Event KeyEvent(uint32_t type, SDL_Keycode key, uint16_t mod) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    return e;
+}
+SDL_Event ButtonEvent(uint32_t type, uint8_t button) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.clicks = 1;
+    e.button.x = 50;
+    e.button.y = 60;
+    return e;
+}
+SDL_Event MotionEvent() {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 70;
+    e.motion.y = 80;
+    return e;
+}
+SDL_Event WheelEvent() {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = 1;
+    return e;
+}
+SDL_Event FocusEvent(uint8_t which) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = which;
+    return e;
+}
+
+struct TShiftStep {
+    SDL_Event In;
+    std::optional<TEventType> Type; // none: the event is dropped
+    uint32_t Shift = 0;             // what the translated event carries
+};
+
+// Every step queued before the first is translated, while SDL's own state
+// says SdlModifiers (and no button): each event must carry the modifiers and
+// buttons of its own place in the queue.
+struct TShiftCase {
+    const char* What;
+    SDL_Keymod SdlModifiers;
+    std::vector<TShiftStep> Steps;
+};
+
+const TShiftCase kShiftCases[] = {
+    {"a quick Alt+Enter, Alt let go before the Enter is read",
+     KMOD_NONE,
+     {
+         {KeyEvent(SDL_KEYDOWN, SDLK_LALT, KMOD_LALT), TEventType::KeyDown, ssAlt},
+         {KeyEvent(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), TEventType::KeyDown, ssAlt},
+         {KeyEvent(SDL_KEYUP, SDLK_RETURN, KMOD_LALT), TEventType::KeyUp, ssAlt},
+         {KeyEvent(SDL_KEYUP, SDLK_LALT, KMOD_NONE), TEventType::KeyUp, 0},
+         {KeyEvent(SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE), TEventType::KeyDown, 0},
+     }},
+    {"a press after Ctrl was let go, while SDL still says Ctrl",
+     KMOD_LCTRL,
+     {
+         {KeyEvent(SDL_KEYDOWN, SDLK_RCTRL, KMOD_RCTRL), TEventType::KeyDown, ssCtrl},
+         {MotionEvent(), TEventType::MouseMove, ssCtrl},
+         {KeyEvent(SDL_KEYUP, SDLK_RCTRL, KMOD_NONE), TEventType::KeyUp, 0},
+         {ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), TEventType::MouseDown, ssLeft},
+         {ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), TEventType::MouseUp, 0},
+     }},
+    {"buttons followed through presses and releases in their order",
+     KMOD_NONE,
+     {
+         {ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), TEventType::MouseDown, ssLeft},
+         {MotionEvent(), TEventType::MouseMove, ssLeft},
+         {ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT), TEventType::MouseDown,
+          ssLeft | ssRight},
+         {ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), TEventType::MouseUp, ssRight},
+         {WheelEvent(), TEventType::Wheel, ssRight},
+         {ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE), TEventType::MouseDown,
+          ssRight | ssMiddle},
+         {ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT), TEventType::MouseUp, ssMiddle},
+         {ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE), TEventType::MouseUp, 0},
+         {MotionEvent(), TEventType::MouseMove, 0},
+     }},
+    {"modifiers and buttons together, a key unknown to the game telling the modifiers",
+     KMOD_LALT,
+     {
+         {KeyEvent(SDL_KEYDOWN, SDLK_CAPSLOCK, KMOD_LSHIFT | KMOD_CAPS), std::nullopt},
+         {MotionEvent(), TEventType::MouseMove, ssShift},
+         {ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT), TEventType::MouseDown,
+          ssShift | ssRight},
+         {KeyEvent(SDL_KEYDOWN, SDLK_SPACE, KMOD_RSHIFT | KMOD_LCTRL), TEventType::KeyDown,
+          ssShift | ssCtrl | ssRight},
+         {KeyEvent(SDL_KEYUP, SDLK_LSHIFT, KMOD_LCTRL), TEventType::KeyUp, ssCtrl | ssRight},
+         {ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT), TEventType::MouseUp, ssCtrl},
+     }},
+    {"the keyboard away and back: nothing held meanwhile, then SDL's state",
+     KMOD_LSHIFT,
+     {
+         {KeyEvent(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL), TEventType::KeyDown, ssCtrl},
+         {ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), TEventType::MouseDown,
+          ssCtrl | ssLeft},
+         {FocusEvent(SDL_WINDOWEVENT_FOCUS_LOST), TEventType::FocusLost, 0},
+         {MotionEvent(), TEventType::MouseMove, ssLeft},
+         {FocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED), TEventType::FocusGained, 0},
+         {MotionEvent(), TEventType::MouseMove, ssShift},
+     }},
+};
+
+TEST_F(WindowTest, EachEventCarriesTheModifiersAndButtonsOfItsOwnMoment) {
+    for (const TShiftCase& c : kShiftCases) {
+        SCOPED_TRACE(c.What);
+        Drain();
+        SDL_SetModState(c.SdlModifiers);
+        for (const TShiftStep& step : c.Steps)
+            Push(step.In);
+        const std::vector<TWindowEvent> got = Drain();
+        size_t next = 0;
+        for (size_t i = 0; i < c.Steps.size(); ++i) {
+            const TShiftStep& step = c.Steps[i];
+            if (!step.Type)
+                continue;
+            ASSERT_LT(next, got.size()) << "step " << i;
+            EXPECT_EQ(got[next].Type, *step.Type) << "step " << i;
+            EXPECT_EQ(got[next].Shift, step.Shift) << "step " << i;
+            ++next;
+        }
+        EXPECT_EQ(next, got.size());
+    }
 }
 
 TEST(ReplayEvents, HandsOutTheListInOrder) {

@@ -1,17 +1,21 @@
 // The built program in a real window, driven from outside: under a private X
 // server it starts on fixture data and shows its 800x600 window, a second
 // instance started beside it ends at once with 1, and a signal ends the first
-// with its system file written.
+// with its system file written. Under a window manager, a quick Alt+Enter
+// switches between the window and full screen every time.
 #include "GameFixture.h"
 #include "GameProcess.h"
 
 #include "support/TestSupport.h"
+#include "support/WindowManager.h"
 #include "support/Xvfb.h"
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -79,6 +83,101 @@ TEST(WindowBlackBox, TheGameShowsItsWindowAndASecondInstanceEndsAtOnce) {
     first.Signal(SIGTERM);
     EXPECT_EQ(first.WaitExit(10s), 0);
     EXPECT_TRUE(std::filesystem::exists(game.Data() + "/Saves/POMUX.SAV"));
+}
+
+// A window's place on the screen as the X server has it.
+struct TPlace {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
+std::optional<TPlace> PlaceOf(TXvfb& x, const std::string& window) {
+    std::string printed;
+    if (!x.Read({"xdotool", "getwindowgeometry", "--shell", window}, printed))
+        return std::nullopt;
+    TPlace place;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string name = line.substr(0, equals);
+        const int value = std::atoi(line.c_str() + equals + 1);
+        if (name == "X")
+            place.X = value;
+        else if (name == "Y")
+            place.Y = value;
+        else if (name == "WIDTH")
+            place.Width = value;
+        else if (name == "HEIGHT")
+            place.Height = value;
+    }
+    return place;
+}
+
+std::string Describe(const TPlace& p) {
+    return std::to_string(p.Width) + "x" + std::to_string(p.Height) + " at " + std::to_string(p.X) +
+           "," + std::to_string(p.Y);
+}
+
+// Alt let go at once after Enter: with the release already read when the
+// game takes the Enter, the Enter must still count as Alt+Enter.
+TEST(WindowBlackBox, AQuickAltEnterSwitchesBetweenTheWindowAndFullScreenEveryTime) {
+    constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+    TXvfb x(kScreenWidth, kScreenHeight);
+    if (!x.Running())
+        GTEST_SKIP() << "no X server for the black-box run: " << x.Problem();
+    if (!x.Run({"xdotool", "version"}))
+        GTEST_SKIP() << "no xdotool for the black-box run";
+    // Full screen is a request to the window manager.
+    TWindowManager wm(x);
+    if (!wm.Running())
+        GTEST_SKIP() << wm.Problem();
+    TGameFixture game;
+    TGameProcess process(x, game.Other("home"), game.Data());
+    ASSERT_TRUE(process.Started());
+
+    // The game's window, once it shows.
+    std::string window;
+    auto end = std::chrono::steady_clock::now() + 60s;
+    while (window.empty() && std::chrono::steady_clock::now() < end) {
+        std::string printed;
+        if (x.Read({"xdotool", "search", "--onlyvisible", "--classname", "Pomu"}, printed)) {
+            window = printed.substr(0, printed.find('\n'));
+        } else {
+            ASSERT_EQ(process.WaitExit(100ms), -1) << "the game ended before it showed";
+        }
+    }
+    ASSERT_FALSE(window.empty()) << "no window of the game appeared";
+    // The keys go to the window that has the focus.
+    ASSERT_TRUE(x.Run({"xdotool", "windowactivate", "--sync", window})) << x.Problem();
+
+    bool fullScreen = false;
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        ASSERT_TRUE(x.Run({"xdotool", "keydown", "alt", "key", "Return", "keyup", "alt"}))
+            << x.Problem();
+        fullScreen = !fullScreen;
+        // Full screen covers the screen from its corner; the window is the
+        // picture's size.
+        auto inMode = [&](const TPlace& p) {
+            return fullScreen ? p.X == 0 && p.Y == 0 && p.Width == kScreenWidth &&
+                                    p.Height == kScreenHeight
+                              : p.Width == 800 && p.Height == 600;
+        };
+        TPlace last;
+        bool reached = false;
+        end = std::chrono::steady_clock::now() + 60s;
+        while (!reached && std::chrono::steady_clock::now() < end) {
+            if (const std::optional<TPlace> place = PlaceOf(x, window))
+                last = *place;
+            reached = inMode(last);
+            if (!reached) {
+                ASSERT_EQ(process.WaitExit(100ms), -1) << "the game ended at try " << attempt;
+            }
+        }
+        ASSERT_TRUE(reached) << "try " << attempt << ": the game stayed "
+                             << (fullScreen ? "in its window" : "in full screen") << " ("
+                             << Describe(last) << ")";
+    }
 }
 
 } // namespace

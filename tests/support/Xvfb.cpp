@@ -1,5 +1,6 @@
 #include "Xvfb.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,8 +21,9 @@ namespace {
 // How long a starting server may take to name its display.
 constexpr int kStartTimeoutMs = 15000;
 
+// Its standard output goes to outputFd, or nowhere when that is -1.
 pid_t Spawn(const std::vector<std::string>& args, int keepFd, std::string& problem,
-            char** env = environ) {
+            char** env = environ, int outputFd = -1) {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -28,7 +31,10 @@ pid_t Spawn(const std::vector<std::string>& args, int keepFd, std::string& probl
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (outputFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     (void)keepFd; // inherited: it is opened without close-on-exec
     pid_t pid = -1;
@@ -143,18 +149,50 @@ bool TXvfb::Screenshot(TShot& shot) {
     return ok;
 }
 
-bool TXvfb::Run(const std::vector<std::string>& args) {
+pid_t TXvfb::Start(const std::vector<std::string>& args, const std::vector<std::string>& more,
+                   int outputFd) {
     if (pid_ <= 0 || args.empty())
-        return false;
+        return -1;
     std::vector<std::string> env = {"DISPLAY=" + display_};
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0)
-            env.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry = *e;
+        const std::string_view name = entry.substr(0, entry.find('=') + 1);
+        const bool replaced = std::any_of(more.begin(), more.end(), [&](const std::string& m) {
+            return std::string_view(m).substr(0, m.find('=') + 1) == name;
+        });
+        if (name != "DISPLAY=" && !replaced)
+            env.emplace_back(entry);
+    }
+    env.insert(env.end(), more.begin(), more.end());
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    pid_t pid = Spawn(args, -1, problem_, envp.data());
+    return Spawn(args, -1, problem_, envp.data(), outputFd);
+}
+
+bool TXvfb::Run(const std::vector<std::string>& args) {
+    std::string printed;
+    return Read(args, printed);
+}
+
+bool TXvfb::Read(const std::vector<std::string>& args, std::string& printed) {
+    printed.clear();
+    int fds[2];
+    if (pid_ <= 0 || args.empty() || pipe2(fds, O_CLOEXEC) != 0)
+        return false;
+    const pid_t pid = Start(args, {}, fds[1]);
+    close(fds[1]);
+    for (;;) {
+        char buf[256];
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        printed.append(buf, size_t(n));
+    }
+    close(fds[0]);
     int status = 0;
     const bool ok =
         pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;

@@ -38,6 +38,13 @@ public:
     // Runs a program of the X tools on this server (xdotool to move, click
     // and type) and waits for it; false with Problem() set when it fails.
     bool Run(const std::vector<std::string>& args);
+    // The same, with what it prints (xdotool's answers).
+    bool Read(const std::vector<std::string>& args, std::string& printed);
+    // Starts a client of this server without waiting for it, with more
+    // NAME=VALUE entries in its environment; the caller owns the process.
+    // -1 with Problem() set when it cannot start.
+    pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& more = {},
+                int outputFd = -1);
 
 private:
     pid_t pid_ = -1;

@@ -17,7 +17,7 @@ packages=(
   libjpeg62-turbo-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libvorbis-dev libogg-dev
-  xvfb xfonts-base xauth x11-apps imagemagick xdotool
+  xvfb xfonts-base xauth x11-apps imagemagick xdotool openbox
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(liblz4-dev libpixman-1-dev)
