@@ -74,7 +74,7 @@ bool BuildDemoData(const std::string& sourceFolder, const std::string& outputFol
     // would differ from one machine to the next.
     TLettering letters;
     if (!letters.Problem().empty()) {
-        error = letters.Problem() + " (tools/setup/install-deps.sh installs it)";
+        error = letters.Problem() + " (tools/setup/install-deps.sh installs the IPA fonts)";
         return false;
     }
     TArcWriter pictureArchive, systemArchive;
