@@ -421,9 +421,10 @@ private:
             ASSERT_NE(px, nullptr);
             EXPECT_EQ((TRgb{px[2], px[1], px[0]}), step.Probe->Colour)
                 << "at " << step.Probe->X << ", " << step.Probe->Y;
-            if (const std::optional<TWordInk>& word = step.Probe->Word)
+            if (const std::optional<TWordInk>& word = step.Probe->Word) {
                 EXPECT_GE(InkedPixels(form, *word), kWordPixels)
                     << "the word from " << word->Left << ", " << word->Top;
+            }
         }
         if (step.Look)
             step.Look(form, memory_);
