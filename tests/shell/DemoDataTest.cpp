@@ -114,21 +114,27 @@ std::vector<std::vector<uint8_t>> Records(const std::vector<uint8_t>& script) {
     return records;
 }
 
-// A player on the demo's scenario archive, with its name tables loaded.
-struct TDemoScenarios {
-    TDemoScenarios() {
+// A player on the demo's archives: the scenario archive with its name
+// tables loaded, and the system archive, from which it builds menus.
+struct TDemoPlayer {
+    TDemoPlayer() {
+        box.CreateScreen(800, 600);
+        player.SetDIBBox(&box);
         player.ScenarioArchive = std::make_unique<TArcLoad>(messages);
-        opened = player.ScenarioArchive->OpenArchive(Demo("Pomu.SCB"));
+        player.SystemArchive = std::make_unique<TArcLoad>(messages);
+        opened = player.ScenarioArchive->OpenArchive(Demo("Pomu.SCB")) &&
+                 player.SystemArchive->OpenArchive(Demo("Pomu.ARC"));
         player.LoadVariableNames();
     }
     TFakeMessages messages;
     TFakeClock clock;
+    TDIBBox box;
     TScnPlay player{{clock, messages}};
     bool opened = false;
 };
 
 TEST(DemoData, TheTitleScenarioAndTheNameTablesLoad) {
-    TDemoScenarios demo;
+    TDemoPlayer demo;
     ASSERT_TRUE(demo.opened);
     TScnPlay& player = demo.player;
     EXPECT_GE(player.FindScenario(Sjis("タイトル")), 0);
@@ -186,7 +192,7 @@ std::vector<std::vector<uint8_t>> GameRecords() {
 // those, and each "SetDate" follows a set of both date registers in its own
 // scenario, so that no page shows a day without its weekday.
 TEST(DemoData, EveryDateTheScriptsSetHasAWeekdayFromSundayToSaturday) {
-    TDemoScenarios demo;
+    TDemoPlayer demo;
     ASSERT_TRUE(demo.opened);
     TScnPlay& player = demo.player;
     const int16_t* dayRegister = player.FindRegister(GameName::kDayRegister);
@@ -308,23 +314,8 @@ TEST(DemoData, EveryLineFitsTheColumnsOfItsLayout) {
     EXPECT_GT(lines, 60);
 }
 
-// A player on the demo's system archive, which builds its menus.
-struct TDemoMenus {
-    TDemoMenus() {
-        box.CreateScreen(800, 600);
-        player.SetDIBBox(&box);
-        player.SystemArchive = std::make_unique<TArcLoad>(messages);
-        opened = player.SystemArchive->OpenArchive(Demo("Pomu.ARC"));
-    }
-    TFakeMessages messages;
-    TFakeClock clock;
-    TDIBBox box;
-    TScnPlay player{{clock, messages}};
-    bool opened = false;
-};
-
 TEST(DemoData, TheTitleMenuHasSixButtonsAndTheMoviesOpen) {
-    TDemoMenus demo;
+    TDemoPlayer demo;
     ASSERT_TRUE(demo.opened);
     TScnPlay& player = demo.player;
     TFakeClock& clock = demo.clock;
@@ -341,7 +332,7 @@ TEST(DemoData, TheTitleMenuHasSixButtonsAndTheMoviesOpen) {
 }
 
 TEST(DemoData, TheGamesMenusHaveTheirButtonsAndTheBarItsDateParts) {
-    TDemoMenus demo;
+    TDemoPlayer demo;
     ASSERT_TRUE(demo.opened);
     TScnPlay& player = demo.player;
     TFakeMessages& messages = demo.messages;
@@ -375,7 +366,7 @@ TEST(DemoData, TheGamesMenusHaveTheirButtonsAndTheBarItsDateParts) {
 }
 
 TEST(DemoData, TheSaveScreensFrameHasItsPageButtonsAndEachPageFourSlots) {
-    TDemoMenus demo;
+    TDemoPlayer demo;
     ASSERT_TRUE(demo.opened);
     std::unique_ptr<TMenuMan> frame = demo.player.CreateMenu(SaveName::kFrameBank);
     ASSERT_NE(frame, nullptr);
@@ -403,7 +394,7 @@ TEST(DemoData, TheSaveScreensFrameHasItsPageButtonsAndEachPageFourSlots) {
 }
 
 TEST(DemoData, TheConfigScreenHasEveryButtonItKnows) {
-    TDemoMenus demo;
+    TDemoPlayer demo;
     ASSERT_TRUE(demo.opened);
     std::unique_ptr<TMenuMan> menu = demo.player.CreateMenu(kConfigBankName);
     ASSERT_NE(menu, nullptr);
