@@ -114,12 +114,29 @@ std::vector<std::vector<uint8_t>> Records(const std::vector<uint8_t>& script) {
     return records;
 }
 
-TEST(DemoData, TheTitleScenarioAndTheNameTablesLoad) {
+// A player on the demo's archives: the scenario archive with its name
+// tables loaded, and the system archive, from which it builds menus.
+struct TDemoPlayer {
+    TDemoPlayer() {
+        box.CreateScreen(800, 600);
+        player.SetDIBBox(&box);
+        player.ScenarioArchive = std::make_unique<TArcLoad>(messages);
+        player.SystemArchive = std::make_unique<TArcLoad>(messages);
+        opened = player.ScenarioArchive->OpenArchive(Demo("Pomu.SCB")) &&
+                 player.SystemArchive->OpenArchive(Demo("Pomu.ARC"));
+        player.LoadVariableNames();
+    }
     TFakeMessages messages;
     TFakeClock clock;
-    TScnPlay player({clock, messages});
-    player.ScenarioArchive = std::make_unique<TArcLoad>(messages);
-    ASSERT_TRUE(player.ScenarioArchive->OpenArchive(Demo("Pomu.SCB")));
+    TDIBBox box;
+    TScnPlay player{{clock, messages}};
+    bool opened = false;
+};
+
+TEST(DemoData, TheTitleScenarioAndTheNameTablesLoad) {
+    TDemoPlayer demo;
+    ASSERT_TRUE(demo.opened);
+    TScnPlay& player = demo.player;
     EXPECT_GE(player.FindScenario(Sjis("タイトル")), 0);
     // The others the shell starts or whose seen marks it reads.
     std::vector<std::string> names = {GameName::kStartScenario, GameName::kGrandEndingScenario,
@@ -129,18 +146,21 @@ TEST(DemoData, TheTitleScenarioAndTheNameTablesLoad) {
     names.push_back(std::string(GameName::kHeroineEndings[1]));
     for (const std::string& name : names)
         EXPECT_GE(player.FindScenario(name), 0) << SjisToUtf8(name);
-    player.LoadVariableNames();
     EXPECT_NE(player.FindRegister(Sjis("SYS.日付")), nullptr);
     EXPECT_NE(player.FindRegister(Sjis("SYS.曜日")), nullptr);
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(demo.messages.shown.empty());
 }
 
-// The records of every scenario of the game and the story, one after the
-// other.
-std::vector<std::vector<uint8_t>> GameRecords() {
+// The scenarios of the game and the story, each with its records.
+struct TScenarioRecords {
+    std::string Name; // UTF-8
+    std::vector<std::vector<uint8_t>> Records;
+};
+
+std::vector<TScenarioRecords> GameScenarios() {
     TFakeMessages messages;
     TArcLoad arc(messages);
-    std::vector<std::vector<uint8_t>> records;
+    std::vector<TScenarioRecords> scenarios;
     EXPECT_TRUE(arc.OpenArchive(Demo("Pomu.SCB")));
     for (const char* name : {"タイトル", "スタート", "第二話", "＋回想４", "第三話", "ことねルート",
                              "＋回想５", "エンディング１", "みおルート", "＋回想６",
@@ -151,11 +171,63 @@ std::vector<std::vector<uint8_t>> GameRecords() {
             continue;
         std::vector<uint8_t> script(static_cast<size_t>(entry->Size()));
         EXPECT_EQ(entry->Read(script.data(), script.size()), script.size()) << name;
-        for (std::vector<uint8_t>& r : Records(script))
-            records.push_back(std::move(r));
+        scenarios.push_back({name, Records(script)});
     }
     EXPECT_TRUE(messages.shown.empty());
+    return scenarios;
+}
+
+// The records of every scenario of the game and the story, one after the
+// other.
+std::vector<std::vector<uint8_t>> GameRecords() {
+    std::vector<std::vector<uint8_t>> records;
+    for (TScenarioRecords& scenario : GameScenarios())
+        for (std::vector<uint8_t>& r : scenario.Records)
+            records.push_back(std::move(r));
     return records;
+}
+
+// The game numbers the weekdays 1 (Sunday) to 7 (Saturday) and shows none
+// for any other value: every set of the weekday register gives it one of
+// those, and each "SetDate" follows a set of both date registers in its own
+// scenario, so that no page shows a day without its weekday.
+TEST(DemoData, EveryDateTheScriptsSetHasAWeekdayFromSundayToSaturday) {
+    TDemoPlayer demo;
+    ASSERT_TRUE(demo.opened);
+    TScnPlay& player = demo.player;
+    const int16_t* dayRegister = player.FindRegister(GameName::kDayRegister);
+    const int16_t* weekdayRegister = player.FindRegister(GameName::kWeekdayRegister);
+    ASSERT_NE(dayRegister, nullptr);
+    ASSERT_NE(weekdayRegister, nullptr);
+    const auto day = static_cast<int16_t>(dayRegister - player.Registers.data());
+    const auto weekday = static_cast<int16_t>(weekdayRegister - player.Registers.data());
+
+    int dates = 0;
+    for (const TScenarioRecords& scenario : GameScenarios()) {
+        SCOPED_TRACE(scenario.Name);
+        std::optional<int16_t> dayValue, weekdayValue;
+        for (const std::vector<uint8_t>& r : scenario.Records) {
+            if (r[1] == 'R' && r.size() >= 7) {
+                const auto target = static_cast<int16_t>(r[3] | r[4] << 8);
+                const auto value = static_cast<int16_t>(r[5] | r[6] << 8);
+                if (target == weekday) {
+                    EXPECT_EQ(r[2], '=') << "the weekday is set, not counted";
+                    EXPECT_GE(value, 1);
+                    EXPECT_LE(value, 7);
+                    weekdayValue = value;
+                }
+                if (target == day)
+                    dayValue = value;
+            }
+            const std::string text(r.begin() + 2, std::find(r.begin() + 2, r.end(), 0));
+            if (r[1] == '>' && text == "SetDate") {
+                ++dates;
+                EXPECT_TRUE(dayValue && *dayValue >= 1 && *dayValue <= 31);
+                EXPECT_TRUE(weekdayValue && *weekdayValue >= 1 && *weekdayValue <= 7);
+            }
+        }
+    }
+    EXPECT_EQ(dates, 3) << "the three days of the story";
 }
 
 TEST(DemoData, EveryVoiceRecordPointsAtAVoiceOfThePack) {
@@ -242,23 +314,8 @@ TEST(DemoData, EveryLineFitsTheColumnsOfItsLayout) {
     EXPECT_GT(lines, 60);
 }
 
-// A player on the demo's system archive, which builds its menus.
-struct TDemoMenus {
-    TDemoMenus() {
-        box.CreateScreen(800, 600);
-        player.SetDIBBox(&box);
-        player.SystemArchive = std::make_unique<TArcLoad>(messages);
-        opened = player.SystemArchive->OpenArchive(Demo("Pomu.ARC"));
-    }
-    TFakeMessages messages;
-    TFakeClock clock;
-    TDIBBox box;
-    TScnPlay player{{clock, messages}};
-    bool opened = false;
-};
-
 TEST(DemoData, TheTitleMenuHasSixButtonsAndTheMoviesOpen) {
-    TDemoMenus demo;
+    TDemoPlayer demo;
     ASSERT_TRUE(demo.opened);
     TScnPlay& player = demo.player;
     TFakeClock& clock = demo.clock;
@@ -275,7 +332,7 @@ TEST(DemoData, TheTitleMenuHasSixButtonsAndTheMoviesOpen) {
 }
 
 TEST(DemoData, TheGamesMenusHaveTheirButtonsAndTheBarItsDateParts) {
-    TDemoMenus demo;
+    TDemoPlayer demo;
     ASSERT_TRUE(demo.opened);
     TScnPlay& player = demo.player;
     TFakeMessages& messages = demo.messages;
@@ -309,7 +366,7 @@ TEST(DemoData, TheGamesMenusHaveTheirButtonsAndTheBarItsDateParts) {
 }
 
 TEST(DemoData, TheSaveScreensFrameHasItsPageButtonsAndEachPageFourSlots) {
-    TDemoMenus demo;
+    TDemoPlayer demo;
     ASSERT_TRUE(demo.opened);
     std::unique_ptr<TMenuMan> frame = demo.player.CreateMenu(SaveName::kFrameBank);
     ASSERT_NE(frame, nullptr);
@@ -337,7 +394,7 @@ TEST(DemoData, TheSaveScreensFrameHasItsPageButtonsAndEachPageFourSlots) {
 }
 
 TEST(DemoData, TheConfigScreenHasEveryButtonItKnows) {
-    TDemoMenus demo;
+    TDemoPlayer demo;
     ASSERT_TRUE(demo.opened);
     std::unique_ptr<TMenuMan> menu = demo.player.CreateMenu(kConfigBankName);
     ASSERT_NE(menu, nullptr);
@@ -372,7 +429,7 @@ TEST(DemoData, TheGameStartsFromTheTitleSetsTheDateAndSavesAutomatically) {
     EXPECT_NE(std::find(screens.begin(), screens.end(), "101 screen 6 3"), screens.end())
         << testing::PrintToString(screens);
     EXPECT_EQ(day, 5);
-    EXPECT_EQ(weekday, 5);
+    EXPECT_EQ(weekday, 6) << "Friday";
     const std::vector<std::string> files = LinesOf(r.Lines, {"file"});
     ASSERT_EQ(files.size(), 1u) << testing::PrintToString(files);
     EXPECT_NE(files[0].find("file Saves/POMU45.Sav"), std::string::npos);

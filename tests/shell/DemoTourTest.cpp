@@ -29,10 +29,19 @@ struct TRgb {
     bool operator==(const TRgb&) const = default;
 };
 
-// A pixel the step's screen shows.
+// A rectangle of the screen where a word stands in its ink: the word is
+// there when the ink covers at least kWordPixels of its pixels whole.
+struct TWordInk {
+    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    TRgb Ink = {};
+};
+constexpr int kWordPixels = 20;
+
+// A pixel the step's screen shows, and the word it shows nearby.
 struct TProbe {
     int32_t X, Y;
     TRgb Colour;
+    std::optional<TWordInk> Word = std::nullopt;
 };
 
 // What the tour keeps from one step for a later one.
@@ -60,12 +69,28 @@ const char* const kBarHistory = "click 688 475";
 const char* const kBarQuickSave = "click 732 475";
 const char* const kBarSystemMenu = "click 776 475";
 
-// The system menu's panel rim, the save screen's captions, the config
-// screen's sample plate, the message window's rim.
-constexpr TProbe kSystemMenuShown = {281, 300, {180, 170, 230}};
-constexpr TProbe kSaveCaption = {50, 35, {150, 50, 40}};
-constexpr TProbe kLoadCaption = {50, 35, {40, 80, 150}};
-constexpr TProbe kConfigSample = {121, 369, {150, 160, 200}};
+// The system menu's panel rim and its first button's word; the save
+// screen's captions, by the face and the word of each; the config screen's
+// sample plate and the screen's name; the yes/no dialog's panel rim
+// and its question.
+const TProbe kSystemMenuShown = {
+    281, 300, {180, 170, 230}, TWordInk{303, 175, 497, 205, {200, 200, 240}}};
+const TProbe kSaveCaption = {14, 16, {150, 50, 40}, TWordInk{12, 14, 88, 56, {250, 200, 160}}};
+const TProbe kLoadCaption = {14, 16, {40, 80, 150}, TWordInk{12, 14, 88, 56, {160, 210, 250}}};
+const TProbe kConfigSample = {
+    121, 369, {150, 160, 200}, TWordInk{40, 500, 440, 556, {235, 225, 255}}};
+const TProbe kDialogQuestion = {
+    251, 300, {180, 170, 230}, TWordInk{266, 248, 534, 288, {240, 236, 255}}};
+
+int InkedPixels(TMainForm& form, const TWordInk& word) {
+    int inked = 0;
+    for (int32_t y = word.Top; y < word.Bottom; ++y)
+        for (int32_t x = word.Left; x < word.Right; ++x) {
+            const uint8_t* px = TDIBBox::PixelAddress(form.Box()->Screen.get(), x, y);
+            inked += px && TRgb{px[2], px[1], px[0]} == word.Ink;
+        }
+    return inked;
+}
 
 std::vector<uint8_t> ScreenOf(TMainForm& form) {
     const TDIBUnit* screen = form.Box()->Screen.get();
@@ -213,7 +238,14 @@ const std::vector<TStep>& TourSteps() {
          kSystemMenuShown,
          nullptr,
          30},
-        {"the title's question", "click 400 322", kScreenDialog, {}, {}, std::nullopt, nullptr, 30},
+        {"the title's question",
+         "click 400 322",
+         kScreenDialog,
+         {},
+         {},
+         kDialogQuestion,
+         nullptr,
+         30},
         // The title's own scene plays before its menu.
         {"back to the title's scene",
          "click 335 318",
@@ -248,7 +280,7 @@ const std::vector<TStep>& TourSteps() {
          kScreenDialog,
          {},
          {},
-         std::nullopt,
+         kDialogQuestion,
          nullptr,
          30},
         {"the title's scene again",
@@ -306,7 +338,14 @@ const std::vector<TStep>& TourSteps() {
          nullptr,
          90},
         {"the title after the extras", kGoOn, kScreenTitle, {}, {}, std::nullopt, nullptr, 90},
-        {"the exit's question", "click 660 538", kScreenDialog, {}, {}, std::nullopt, nullptr, 30},
+        {"the exit's question",
+         "click 660 538",
+         kScreenDialog,
+         {},
+         {},
+         kDialogQuestion,
+         nullptr,
+         30},
     };
     return steps;
 }
@@ -382,6 +421,10 @@ private:
             ASSERT_NE(px, nullptr);
             EXPECT_EQ((TRgb{px[2], px[1], px[0]}), step.Probe->Colour)
                 << "at " << step.Probe->X << ", " << step.Probe->Y;
+            if (const std::optional<TWordInk>& word = step.Probe->Word) {
+                EXPECT_GE(InkedPixels(form, *word), kWordPixels)
+                    << "the word from " << word->Left << ", " << word->Top;
+            }
         }
         if (step.Look)
             step.Look(form, memory_);

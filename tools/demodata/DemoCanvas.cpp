@@ -9,6 +9,13 @@ TCanvas::TCanvas(int32_t width, int32_t height, int bits) {
     picture_.Pixels.assign(static_cast<size_t>(picture_.Stride()) * height, 0);
 }
 
+TPicture TCanvas::PictureAt(int32_t x, int32_t y) const {
+    TPicture placed = picture_;
+    placed.X = static_cast<int16_t>(x);
+    placed.Y = static_cast<int16_t>(y);
+    return placed;
+}
+
 void TCanvas::Dot(int32_t x, int32_t y, TColor c, uint8_t alpha) {
     if (x < 0 || y < 0 || x >= picture_.Width || y >= picture_.Height)
         return;
@@ -68,4 +75,65 @@ void TCanvas::Disc(int32_t cx, int32_t cy, int32_t radius, TColor color, uint8_t
         for (int32_t x = cx - radius; x <= cx + radius; ++x)
             if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius)
                 Dot(x, y, color, alpha);
+}
+
+void TCanvas::Shrunk(const TPicture& from, int32_t factor) {
+    if (factor < 1 || from.Bits < 24)
+        return;
+    const int32_t area = factor * factor;
+    for (int32_t y = 0; y < from.Height / factor; ++y)
+        for (int32_t x = 0; x < from.Width / factor; ++x) {
+            int sum[3] = {0, 0, 0};
+            for (int32_t j = 0; j < factor; ++j)
+                for (int32_t i = 0; i < factor; ++i) {
+                    const uint8_t* px = from.Pixel(x * factor + i, y * factor + j);
+                    for (int k = 0; k < 3; ++k)
+                        sum[k] += px[k];
+                }
+            auto mean = [&](int k) { return static_cast<uint8_t>((sum[k] + area / 2) / area); };
+            Dot(x, y, {mean(2), mean(1), mean(0)});
+        }
+}
+
+void TCanvas::Text(TLettering& letters, std::string_view utf8, TBox box, const TTextStyle& style) {
+    const TCoverage line = letters.Fit(utf8, style.Face, style.Size, box.Width);
+    int32_t x = box.X;
+    if (style.Align == TAlign::Centre)
+        x += (box.Width - line.Advance) / 2;
+    else if (style.Align == TAlign::Right)
+        x += box.Width - line.Advance;
+    // Japanese characters stand on the baseline and reach up about 0.8 of
+    // the em: the baseline 0.4 em under the box's middle centres them.
+    const int32_t baseline = box.Y + box.Height / 2 + (line.Size * 2 + 2) / 5;
+    Paint(line, x, baseline - line.Ascent, style);
+}
+
+void TCanvas::Paint(const TCoverage& line, int32_t x, int32_t y, const TTextStyle& style) {
+    // The outline takes the most of the pixel's neighbours, the diagonal
+    // ones a little weaker, so that its corners come out round.
+    auto edgeAt = [&](int32_t i, int32_t j) -> uint8_t {
+        switch (style.Edge) {
+        case TEdge::None:
+            return 0;
+        case TEdge::Shadow:
+            return line.At(i - 1, j - 1);
+        case TEdge::Outline:
+            break;
+        }
+        int most = 0;
+        for (int32_t dj = -1; dj <= 1; ++dj)
+            for (int32_t di = -1; di <= 1; ++di) {
+                const int v = line.At(i + di, j + dj);
+                most = std::max(most, di != 0 && dj != 0 ? v * 3 / 4 : v);
+            }
+        return static_cast<uint8_t>(most);
+    };
+    const int32_t left = x - TCoverage::kMargin, top = y - TCoverage::kMargin;
+    for (int32_t j = 0; j < line.Height; ++j)
+        for (int32_t i = 0; i < line.Width; ++i) {
+            if (const uint8_t edge = edgeAt(i, j))
+                Dot(left + i, top + j, style.EdgeColour, edge);
+            if (const uint8_t ink = line.At(i, j))
+                Dot(left + i, top + j, style.Ink, ink);
+        }
 }

@@ -3,5 +3,6 @@
 #pragma once
 
 class TArcWriter;
+class TLettering;
 
-void AddDemoConfigMenu(TArcWriter& systemArchive);
+void AddDemoConfigMenu(TArcWriter& systemArchive, TLettering& letters);

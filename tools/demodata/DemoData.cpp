@@ -2,6 +2,7 @@
 
 #include "tools/demodata/DemoConfigMenu.h"
 #include "tools/demodata/DemoExtras.h"
+#include "tools/demodata/DemoLettering.h"
 #include "tools/demodata/DemoMenus.h"
 #include "tools/demodata/DemoMovies.h"
 #include "tools/demodata/DemoPictures.h"
@@ -69,18 +70,25 @@ bool BuildDemoData(const std::string& sourceFolder, const std::string& outputFol
     if (!AssembleScripts(fs::path(sourceFolder) / "scenario", voices, scripts, error))
         return false;
 
+    // Every word on the pictures is set in the IPA faces, or the pictures
+    // would differ from one machine to the next.
+    TLettering letters;
+    if (!letters.Problem().empty()) {
+        error = letters.Problem() + " (tools/setup/install-deps.sh installs the IPA fonts)";
+        return false;
+    }
     TArcWriter pictureArchive, systemArchive;
-    AddDemoPictures(pictureArchive, systemArchive);
-    AddDemoMenus(systemArchive);
-    AddDemoSaveMenus(systemArchive);
+    AddDemoPictures(pictureArchive, systemArchive, letters);
+    AddDemoMenus(systemArchive, letters);
+    AddDemoSaveMenus(systemArchive, letters);
     AddDemoStoryPictures(pictureArchive);
     AddDemoStoryParts(systemArchive);
-    AddDemoStoryBanks(systemArchive);
+    AddDemoStoryBanks(systemArchive, letters);
     AddDemoStoryEffects(systemArchive);
-    AddDemoConfigMenu(systemArchive);
+    AddDemoConfigMenu(systemArchive, letters);
     TMzsWriter music;
     AddDemoMusic(music);
-    AddDemoExtras(pictureArchive, systemArchive, music);
+    AddDemoExtras(pictureArchive, systemArchive, music, letters);
     AddDemoStoryMusic(music);
 
     std::string why;

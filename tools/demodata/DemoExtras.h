@@ -5,6 +5,8 @@
 #pragma once
 
 class TArcWriter;
+class TLettering;
 class TMzsWriter;
 
-void AddDemoExtras(TArcWriter& pictureArchive, TArcWriter& systemArchive, TMzsWriter& music);
+void AddDemoExtras(TArcWriter& pictureArchive, TArcWriter& systemArchive, TMzsWriter& music,
+                   TLettering& letters);

@@ -3,5 +3,6 @@
 #pragma once
 
 class TArcWriter;
+class TLettering;
 
-void AddDemoMenus(TArcWriter& systemArchive);
+void AddDemoMenus(TArcWriter& systemArchive, TLettering& letters);

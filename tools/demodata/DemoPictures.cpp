@@ -24,8 +24,9 @@ struct TDemoPicture {
     TPicture (*draw)();
 };
 
-// A starry night over a hill, with the moon: behind the title menu.
-TPicture DrawTitle() {
+// A starry night over a hill, with the moon and the story's name: behind
+// the title menu.
+TPicture DrawTitle(TLettering& letters) {
     TCanvas c(kScreenWidth, kScreenHeight);
     c.VerticalGradient({10, 16, 48}, {70, 40, 110});
     for (int i = 0; i < 90; ++i)
@@ -33,6 +34,12 @@ TPicture DrawTitle() {
     c.Disc(610, 140, 60, {250, 240, 200});
     c.Disc(585, 125, 58, {22, 21, 61}); // the sky at that height: a crescent
     c.Disc(400, 1500, 1040, {30, 60, 40});
+    c.Text(letters, "星祭りの約束", {40, 90, 460, 80},
+           {.Size = 64,
+            .Ink = {255, 246, 214},
+            .Edge = TEdge::Outline,
+            .EdgeColour = {60, 40, 110},
+            .Face = TTypeface::Mincho});
     return c.Picture();
 }
 
@@ -81,7 +88,6 @@ TPicture DrawFocusedChoice() {
 }
 
 const TDemoPicture kPictureArchive[] = {
-    {"SYS\\タイトル", TStore::Jpeg, DrawTitle},
     {"BG\\空", TStore::Jpeg, DrawSky},
 };
 
@@ -99,7 +105,8 @@ std::vector<uint8_t> Stored(const TDemoPicture& p) {
 
 } // namespace
 
-void AddDemoPictures(TArcWriter& pictureArchive, TArcWriter& systemArchive) {
+void AddDemoPictures(TArcWriter& pictureArchive, TArcWriter& systemArchive, TLettering& letters) {
+    pictureArchive.Add(Utf8ToSjis("SYS\\タイトル"), WriteJpeg(DrawTitle(letters), {.Quality = 85}));
     for (const TDemoPicture& p : kPictureArchive)
         pictureArchive.Add(Utf8ToSjis(p.entry), Stored(p));
     for (const TDemoPicture& p : kSystemArchive)

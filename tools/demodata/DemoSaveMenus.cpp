@@ -12,70 +12,91 @@
 
 namespace {
 
-// A plate with a border, at its place on the screen, with `dots` small
-// discs along its left (the canvas draws no text).
-std::vector<uint8_t> Plate(int32_t x, int32_t y, int32_t width, int32_t height, TColor face,
-                           TColor mark, int dots = 0) {
+// A look of the screen's plates: face, border and words, and the words'
+// shadow.
+struct TPlateLook {
+    TColor Face, Mark, Shadow;
+};
+constexpr TPlateLook kNormal = {{30, 30, 80}, {200, 200, 240}, {8, 8, 30}};
+constexpr TPlateLook kFocus = {{90, 80, 170}, {255, 250, 200}, {40, 30, 90}};
+constexpr TPlateLook kChosen = {{170, 90, 120}, {255, 230, 240}, {90, 40, 60}};
+constexpr TPlateLook kOff = {{50, 50, 60}, {100, 100, 110}, {30, 30, 36}};
+
+// A plate with a border at its place on the screen, with its words in the
+// middle.
+TCanvas Plate(int32_t width, int32_t height, const TPlateLook& look) {
     TCanvas c(width, height);
-    c.Box(0, 0, width, height, face);
-    c.Frame(0, 0, width, height, 2, mark);
-    for (int dot = 0; dot < dots; ++dot)
-        c.Disc(8 + (dot % 6) * 8, height / 2 + (dot / 6) * 8 - 4, 3, mark);
-    TPicture picture = c.Picture();
-    picture.X = static_cast<int16_t>(x);
-    picture.Y = static_cast<int16_t>(y);
-    return WriteBmp(picture);
+    c.Box(0, 0, width, height, look.Face);
+    c.Frame(0, 0, width, height, 2, look.Mark);
+    return c;
 }
 
-constexpr TColor kFace = {30, 30, 80}, kMark = {200, 200, 240};
-constexpr TColor kFocusFace = {90, 80, 170}, kFocusMark = {255, 250, 200};
-constexpr TColor kChosenFace = {170, 90, 120}, kChosenMark = {255, 230, 240};
-constexpr TColor kOffFace = {50, 50, 60}, kOffMark = {100, 100, 110};
+std::vector<uint8_t> Labelled(TLettering& letters, TBox box, const TPlateLook& look,
+                              const std::string& words, int32_t size, TEdge edge = TEdge::Shadow) {
+    TCanvas c = Plate(box.Width, box.Height, look);
+    c.Text(letters, words, {4, 1, box.Width - 8, box.Height - 2},
+           {.Size = size, .Ink = look.Mark, .Edge = edge, .EdgeColour = look.Shadow});
+    return WriteBmp(c.PictureAt(box.X, box.Y));
+}
 
 // The frame: twelve page buttons down the left edge (items 0 to 11 in page
-// order, each with as many dots as its number), the execute and return
-// buttons under them, and the caption of each mode above.
-std::vector<uint8_t> FrameBank() {
+// order), the execute and return buttons under them, and the caption of
+// each mode above.
+std::vector<uint8_t> FrameBank(TLettering& letters) {
     TMbfWriter frame;
     for (int page = 0; page < 12; ++page) {
         const std::string name = SaveName::kPageItemPrefix + std::to_string(page + 1);
-        const int32_t y = 70 + page * 34;
-        frame.Add("N_" + name, Plate(8, y, 84, 30, kFace, kMark, page + 1));
-        frame.Add("F_" + name, Plate(8, y, 84, 30, kFocusFace, kFocusMark, page + 1));
-        frame.Add("S_" + name, Plate(8, y, 84, 30, kChosenFace, kChosenMark, page + 1));
+        const std::string words = "ページ " + std::to_string(page + 1);
+        const TBox box = {8, 70 + page * 34, 84, 30};
+        frame.Add("N_" + name, Labelled(letters, box, kNormal, words, 14));
+        frame.Add("F_" + name, Labelled(letters, box, kFocus, words, 14));
+        frame.Add("S_" + name, Labelled(letters, box, kChosen, words, 14));
     }
     const std::string exec = SaveName::kExecItem, back = SaveName::kReturnItem;
-    frame.Add("N_" + exec, Plate(8, 488, 84, 44, kFace, kMark, 1));
-    frame.Add("F_" + exec, Plate(8, 488, 84, 44, kFocusFace, kFocusMark, 1));
-    frame.Add("D_" + exec, Plate(8, 488, 84, 44, kOffFace, kOffMark, 1));
-    frame.Add("N_" + back, Plate(8, 540, 84, 44, kFace, kMark, 2));
-    frame.Add("F_" + back, Plate(8, 540, 84, 44, kFocusFace, kFocusMark, 2));
+    const TBox execBox = {8, 488, 84, 44}, backBox = {8, 540, 84, 44};
+    frame.Add("N_" + exec, Labelled(letters, execBox, kNormal, "決定", 18));
+    frame.Add("F_" + exec, Labelled(letters, execBox, kFocus, "決定", 18));
+    frame.Add("D_" + exec, Labelled(letters, execBox, kOff, "決定", 18));
+    frame.Add("N_" + back, Labelled(letters, backBox, kNormal, "戻る", 18));
+    frame.Add("F_" + back, Labelled(letters, backBox, kFocus, "戻る", 18));
+    const TBox caption = {8, 10, 84, 50};
     frame.Add(std::string("P_") + SaveName::kSavePart,
-              Plate(8, 10, 84, 50, {150, 50, 40}, {250, 200, 160}));
+              Labelled(letters, caption, {{150, 50, 40}, {250, 200, 160}, {70, 20, 15}}, "セーブ",
+                       20, TEdge::Outline));
     frame.Add(std::string("P_") + SaveName::kLoadPart,
-              Plate(8, 10, 84, 50, {40, 80, 150}, {160, 210, 250}));
+              Labelled(letters, caption, {{40, 80, 150}, {160, 210, 250}, {15, 30, 70}}, "ロード",
+                       20, TEdge::Outline));
     return frame.Build();
 }
 
-// A page: four slot buttons, wide enough for the thumbnail at the left and
-// the date, chapter and summary lines beside it.
-std::vector<uint8_t> PageBank() {
-    TMbfWriter page;
+// A page: four slot buttons, wide enough for the slot's number at the left,
+// then the thumbnail, and the date, chapter and summary lines beside it.
+std::vector<uint8_t> PageBank(TLettering& letters, int page) {
+    TMbfWriter bank;
     for (int slot = 0; slot < 4; ++slot) {
         const std::string name = "slot" + std::to_string(slot);
-        const int32_t y = 12 + slot * 147;
-        page.Add("N_" + name, Plate(100, y, 692, 142, kFace, kMark));
-        page.Add("F_" + name, Plate(100, y, 692, 142, kFocusFace, kFocusMark));
-        page.Add("S_" + name, Plate(100, y, 692, 142, kChosenFace, kChosenMark));
+        const int number = page * 4 + slot + 1;
+        const std::string digits = (number < 10 ? "0" : "") + std::to_string(number);
+        for (const auto& [role, look] : {std::pair{'N', kNormal}, {'F', kFocus}, {'S', kChosen}}) {
+            TCanvas c = Plate(692, 142, look);
+            const TTextStyle style = {
+                .Ink = look.Mark, .Edge = TEdge::Shadow, .EdgeColour = look.Shadow};
+            TTextStyle small = style, large = style;
+            small.Size = 13;
+            large.Size = 26;
+            c.Text(letters, "No.", {4, 44, 64, 16}, small);
+            c.Text(letters, digits, {4, 62, 64, 30}, large);
+            bank.Add(std::string(1, role) + "_" + name,
+                     WriteBmp(c.PictureAt(100, 12 + slot * 147)));
+        }
     }
-    return page.Build();
+    return bank.Build();
 }
 
 } // namespace
 
-void AddDemoSaveMenus(TArcWriter& systemArchive) {
-    systemArchive.Add(SaveName::kFrameBank, FrameBank());
-    const std::vector<uint8_t> page = PageBank();
+void AddDemoSaveMenus(TArcWriter& systemArchive, TLettering& letters) {
+    systemArchive.Add(SaveName::kFrameBank, FrameBank(letters));
     for (int n = 0; n < 12; ++n)
-        systemArchive.Add(SaveName::PageBank(n), page);
+        systemArchive.Add(SaveName::PageBank(n), PageBank(letters, n));
 }

@@ -4,5 +4,6 @@
 #pragma once
 
 class TArcWriter;
+class TLettering;
 
-void AddDemoSaveMenus(TArcWriter& systemArchive);
+void AddDemoSaveMenus(TArcWriter& systemArchive, TLettering& letters);

@@ -19,14 +19,9 @@
 
 namespace {
 
-std::vector<uint8_t> At(TPicture p, int32_t x, int32_t y) {
-    p.X = static_cast<int16_t>(x);
-    p.Y = static_cast<int16_t>(y);
-    return WriteBmp(p);
-}
-
 // ---- The script menu: three places, each button with a small picture of
-// it: the rooftop's fence, the library's books, the road home at sunset.
+// it (the rooftop's fence, the library's books, the road home at sunset) and
+// its name.
 // Over the scene the menu draws its pictures with their alpha, so they are
 // 32-bit; a 24-bit one would not be drawn.
 
@@ -50,7 +45,8 @@ void DrawPlaceMark(TCanvas& c, TPlace place, TColor ink) {
     }
 }
 
-std::vector<uint8_t> PlaceButton(TPlace place, int index, bool focused) {
+std::vector<uint8_t> PlaceButton(TLettering& letters, TPlace place, const char* name, int index,
+                                 bool focused) {
     constexpr int32_t kWidth = 240, kHeight = 56;
     const TColor face = focused ? TColor{250, 214, 120} : TColor{250, 244, 230};
     const TColor ink = focused ? TColor{150, 60, 30} : TColor{90, 80, 120};
@@ -58,30 +54,31 @@ std::vector<uint8_t> PlaceButton(TPlace place, int index, bool focused) {
     c.Box(0, 0, kWidth, kHeight, face);
     c.Frame(0, 0, kWidth, kHeight, 3, ink);
     DrawPlaceMark(c, place, ink);
-    for (int dot = 0; dot <= index; ++dot) // its place in the menu, as the other menus show
-        c.Disc(130 + dot * 24, kHeight / 2, 7, ink);
-    return At(c.Picture(), 280, 160 + index * 70);
+    c.Text(letters, name, {100, 2, 128, kHeight - 4}, {.Size = 24, .Ink = ink});
+    return WriteBmp(c.PictureAt(280, 160 + index * 70));
 }
 
-std::vector<uint8_t> PlacesMenu() {
+std::vector<uint8_t> PlacesMenu(TLettering& letters) {
     TMbfWriter menu;
     TCanvas panel(300, 250, 32);
     panel.Box(0, 0, 300, 250, {50, 38, 90}, 225);
     panel.Frame(0, 0, 300, 250, 4, {250, 230, 180});
-    menu.SetBase(At(panel.Picture(), 250, 140));
+    menu.SetBase(WriteBmp(panel.PictureAt(250, 140)));
     const std::pair<const char*, TPlace> items[] = {
         {"屋上", TPlace::Rooftop}, {"図書室", TPlace::Library}, {"帰り道", TPlace::RoadHome}};
     int index = 0;
     for (const auto& [name, place] : items) {
-        menu.Add(Utf8ToSjis(std::string("N_") + name), PlaceButton(place, index, false));
-        menu.Add(Utf8ToSjis(std::string("F_") + name), PlaceButton(place, index, true));
+        menu.Add(Utf8ToSjis(std::string("N_") + name),
+                 PlaceButton(letters, place, name, index, false));
+        menu.Add(Utf8ToSjis(std::string("F_") + name),
+                 PlaceButton(letters, place, name, index, true));
         ++index;
     }
     return menu.Build();
 }
 
-// ---- The wish papers: a bank each, its image 0 the focused look, image 1
-// the normal one, both at the paper's place on the screen.
+// ---- The wish papers, still blank: a bank each, its image 0 the focused
+// look, image 1 the normal one, both at the paper's place on the screen.
 
 std::vector<uint8_t> WishPaper(int32_t x, TColor paper) {
     TMbfWriter bank;
@@ -89,10 +86,8 @@ std::vector<uint8_t> WishPaper(int32_t x, TColor paper) {
         TCanvas c(80, 230);
         c.Box(0, 0, 80, 230, focused ? TColor{255, 250, 210} : TColor{30, 30, 50});
         c.Box(6, 6, 68, 218, paper);
-        c.Disc(40, 22, 6, {250, 250, 250});
-        for (int line = 0; line < 5; ++line) // the wish written on it
-            c.Box(30, 50 + line * 32, 20, 4, {60, 40, 40});
-        bank.Add(focused ? "F" : "N", At(c.Picture(), x, 130));
+        c.Disc(40, 22, 6, {250, 250, 250}); // the hole for its string; nothing written yet
+        bank.Add(focused ? "F" : "N", WriteBmp(c.PictureAt(x, 130)));
     }
     return bank.Build();
 }
@@ -179,8 +174,8 @@ std::vector<uint8_t> Fireworks() {
 
 } // namespace
 
-void AddDemoStoryBanks(TArcWriter& systemArchive) {
-    systemArchive.Add("DATA\\basho.mbf", PlacesMenu());
+void AddDemoStoryBanks(TArcWriter& systemArchive, TLettering& letters) {
+    systemArchive.Add("DATA\\basho.mbf", PlacesMenu(letters));
     systemArchive.Add("DATA\\tanzaku_red.mbf", WishPaper(270, {230, 70, 80}));
     systemArchive.Add("DATA\\tanzaku_blue.mbf", WishPaper(450, {70, 120, 230}));
     systemArchive.Add("DATA\\hanabi.tx0", Fireworks());

@@ -417,6 +417,13 @@ void AddDemoStoryParts(TArcWriter& systemArchive) {
     systemArchive.Add("DATA\\hoshi.mbf", parts.Build());
 }
 
+TPicture DrawDemoStoryPicture(std::string_view entry) {
+    for (const TStoryPicture& p : kStoryPictures)
+        if (entry == p.entry)
+            return p.draw();
+    return {};
+}
+
 void AddDemoStoryPictures(TArcWriter& pictureArchive) {
     for (const TStoryPicture& p : kStoryPictures) {
         const TPicture picture = p.draw();
