@@ -4,7 +4,8 @@
 // and the exit through its dialog. The headless game plays the same input
 // first, with the same installed fonts; at every step the real window must
 // show what the headless game showed at that point, to the pixel (but for the
-// saved slot's date and time, which are the clock's).
+// saved slot's date and time, which are the clock's), and hold it still
+// before the black box acts on it.
 #include "DemoCopy.h"
 #include "GameProcess.h"
 
@@ -18,7 +19,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -68,11 +68,25 @@ std::string HeadlessInput() {
     return input;
 }
 
-// The step's action on the real window, in screen coordinates.
-std::vector<std::string> XdotoolAction(const TStep& s) {
-    std::vector<std::string> args = {
-        "xdotool", "mousemove", "--sync", std::to_string(kLeft + s.X), std::to_string(kTop + s.Y),
-        "click"};
+// The game takes a click only once it waits for one. A page's last
+// character shows three frames before the typewriter reads the end of its
+// line and the page waits; a click in between only hurries the line already
+// typed, and the page never turns. So the black box acts on a step's picture
+// only once the window has shown it for this long, many times those frames
+// even on a busy machine that slows the game down.
+constexpr auto kHeldStill = 500ms;
+
+// The step's action on the real window, in screen coordinates, the pointer
+// coming from where the previous step left it (none before the first).
+// xdotool's --sync waits for the pointer to leave where it was, and on the
+// game's window gives up only after some 15 s when it is already in place:
+// a pointer in place is not moved.
+std::vector<std::string> XdotoolAction(const TStep& s, const TStep* previous) {
+    std::vector<std::string> args = {"xdotool"};
+    if (!previous || previous->X != s.X || previous->Y != s.Y)
+        args.insert(args.end(), {"mousemove", "--sync", std::to_string(kLeft + s.X),
+                                 std::to_string(kTop + s.Y)});
+    args.push_back("click");
     const std::string action = s.Action;
     if (action == "dblclick")
         args.insert(args.end(), {"--repeat", "2", "--delay", "60", "1"});
@@ -105,6 +119,40 @@ TDifference Differences(const TXvfb::TShot& shot, const TRgbImage& picture,
                         std::max(d.Around.Right, x + 1), std::max(d.Around.Bottom, y + 1)};
         }
     return d;
+}
+
+// How the window came to show a step's picture.
+struct TShowing {
+    bool HeldStill = false; // the picture, for kHeldStill at least
+    TDifference Last;       // what the last screenshot showed of it
+    std::string Problem;    // why the watch ended early, "" when it did not
+};
+
+// Watches the window until it shows the picture, outside the rectangle
+// left out, twice kHeldStill apart, for a minute at most.
+TShowing WatchUntilHeldStill(TXvfb& x, TGameProcess& game, const TRgbImage& picture,
+                             const std::optional<TRect>& leftOut) {
+    TShowing showing;
+    bool shown = false; // by the screenshot before
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < end) {
+        TXvfb::TShot shot;
+        if (!x.Screenshot(shot)) {
+            showing.Problem = x.Problem();
+            return showing;
+        }
+        showing.Last = Differences(shot, picture, leftOut);
+        if (showing.Last.Pixels == 0 && shown) {
+            showing.HeldStill = true;
+            return showing;
+        }
+        shown = showing.Last.Pixels == 0;
+        if (game.WaitExit(shown ? kHeldStill : 200ms) != -1) {
+            showing.Problem = "the game ended";
+            return showing;
+        }
+    }
+    return showing;
 }
 
 int64_t FileSize(const std::string& path) {
@@ -144,23 +192,19 @@ TEST(DemoBlackBox, APlayIntoTheGameASaveAndTheExitShowWhatTheHeadlessGameShows) 
     const std::string sound = home + "/sound.raw";
     TGameProcess game(x, home, demo.data, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound});
     ASSERT_TRUE(game.Started());
+    const TStep* previous = nullptr;
     for (const TStep& s : kSteps) {
-        const TRgbImage& wanted = headless.Pictures.at(s.Frame);
-        TDifference differing;
-        const auto end = std::chrono::steady_clock::now() + 60s;
-        while (std::chrono::steady_clock::now() < end) {
-            TXvfb::TShot shot;
-            ASSERT_TRUE(x.Screenshot(shot)) << x.Problem();
-            differing = Differences(shot, wanted, s.Unmatched);
-            if (differing.Pixels == 0)
-                break;
-            ASSERT_EQ(game.WaitExit(200ms), -1) << "the game ended before " << s.What;
-        }
+        const TShowing showing =
+            WatchUntilHeldStill(x, game, headless.Pictures.at(s.Frame), s.Unmatched);
+        ASSERT_EQ(showing.Problem, "") << "before " << s.What;
+        const TDifference& differing = showing.Last;
         ASSERT_EQ(differing.Pixels, 0)
             << s.What << " never showed as in the headless game, in the pixels from ("
             << differing.Around.Left << ", " << differing.Around.Top << ") to ("
             << differing.Around.Right << ", " << differing.Around.Bottom << ")";
-        ASSERT_TRUE(x.Run(XdotoolAction(s))) << x.Problem();
+        ASSERT_TRUE(showing.HeldStill) << s.What << " never held still";
+        ASSERT_TRUE(x.Run(XdotoolAction(s, previous))) << x.Problem();
+        previous = &s;
     }
 
     EXPECT_EQ(game.WaitExit(30s), 0);
