@@ -1,8 +1,8 @@
 // A 24-bit picture to draw the demo's pictures on: fills, gradients, boxes,
 // discs and lines of text, enough for backgrounds, window frames and
-// labelled buttons without a paint program. A 32-bit one starts transparent and keeps the coverage
-// of what is drawn on it in its alpha bytes: figures, faces and window frames, which the game draws
-// with their alpha.
+// labelled buttons without a paint program. A 32-bit one starts transparent
+// and keeps the coverage of what is drawn on it in its alpha bytes: figures,
+// faces and window frames, which the game draws with their alpha.
 #pragma once
 
 #include "tools/demodata/DemoLettering.h"
